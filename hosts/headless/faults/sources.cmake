@@ -1,0 +1,3 @@
+target_sources(tallowmere_headless PRIVATE
+  faults/fault_injector.cpp
+)

@@ -1,0 +1,17 @@
+#include "platform/com/variant.h"
+
+#include "platform/com/com_error.h"
+#include "platform/runtime/text_to_number.h"
+
+namespace platform {
+
+double Variant::SlowToDouble() const {
+    switch (type_) {
+        case VarType::Empty: return 0.0;
+        case VarType::Null: throw ComError(kInvalidUseOfNull);
+        case VarType::String: return TextToDouble(text_);
+        default: throw ComError(kTypeMismatch);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class VarType : std::uint8_t {
+    Empty, Null, Bool, I1, UI1, I2, UI2, I4, UI4, I8, UI8, R4, R8, String
+};
+
+// A small tagged value: empty, null, one of the integer or floating types, a boolean or a text.
+class Variant {
+public:
+    Variant() noexcept = default;
+    static Variant Null() noexcept { return Variant(VarType::Null); }
+
+    explicit Variant(bool v) noexcept : type_(VarType::Bool) { integer_ = v ? -1 : 0; }
+    explicit Variant(std::int8_t v) noexcept : type_(VarType::I1) { integer_ = v; }
+    explicit Variant(std::uint8_t v) noexcept : type_(VarType::UI1) { integer_ = v; }
+    explicit Variant(std::int16_t v) noexcept : type_(VarType::I2) { integer_ = v; }
+    explicit Variant(std::uint16_t v) noexcept : type_(VarType::UI2) { integer_ = v; }
+    explicit Variant(std::int32_t v) noexcept : type_(VarType::I4) { integer_ = v; }
+    explicit Variant(std::uint32_t v) noexcept : type_(VarType::UI4) { integer_ = v; }
+    explicit Variant(std::int64_t v) noexcept : type_(VarType::I8) { integer_ = v; }
+    explicit Variant(std::uint64_t v) noexcept : type_(VarType::UI8) { unsigned_ = v; }
+    explicit Variant(float v) noexcept : type_(VarType::R4) { real_ = v; }
+    explicit Variant(double v) noexcept : type_(VarType::R8) { real_ = v; }
+    explicit Variant(std::string v) : type_(VarType::String), text_(std::move(v)) {}
+    explicit Variant(const char* v) : Variant(std::string(v)) {}
+
+    VarType Type() const noexcept { return type_; }
+    bool IsEmpty() const noexcept { return type_ == VarType::Empty; }
+    bool IsNull() const noexcept { return type_ == VarType::Null; }
+
+    // The runtime's numeric conversion: numbers as they are, true as -1 and false as 0, empty
+    // as 0, a text through the locale-aware text-to-number conversion (error 13 when it holds
+    // no number), null raising error 94.
+    double ToDouble() const {
+        switch (type_) {
+            case VarType::R4:
+            case VarType::R8: return real_;
+            case VarType::UI8: return static_cast<double>(unsigned_);
+            case VarType::Bool:
+            case VarType::I1:
+            case VarType::UI1:
+            case VarType::I2:
+            case VarType::UI2:
+            case VarType::I4:
+            case VarType::UI4:
+            case VarType::I8: return static_cast<double>(integer_);
+            default: return SlowToDouble();
+        }
+    }
+
+    // The value held, for the integer and boolean types.
+    std::int64_t IntegerValue() const noexcept { return integer_; }
+    const std::string& Text() const noexcept { return text_; }
+
+private:
+    explicit Variant(VarType type) noexcept : type_(type) {}
+    double SlowToDouble() const;
+
+    VarType type_ = VarType::Empty;
+    union {
+        std::int64_t integer_ = 0;
+        std::uint64_t unsigned_;
+        double real_;
+    };
+    std::string text_;
+};
+
+}  // namespace platform
