@@ -11,13 +11,16 @@ const char* RuntimeErrorText(std::int32_t number) {
         case kTypeMismatch: return "Type mismatch";
         case kBadFileNameOrNumber: return "Bad file name or number";
         case kFileNotFound: return "File not found";
+        case kFileAlreadyOpen: return "File already open";
         case kDeviceIoError: return "Device I/O error";
+        case kFileAlreadyExists: return "File already exists";
         case kDiskFull: return "Disk full";
         case kPermissionDenied: return "Permission denied";
         case kPathFileAccessError: return "Path/File access error";
         case kPathNotFound: return "Path not found";
         case kObjectNotSet: return "Object variable or With block variable not set";
         case kInvalidUseOfNull: return "Invalid use of Null";
+        case kCannotCreateObject: return "ActiveX component can't create object";
         case kCancelSelected: return "Cancel was selected.";
         default: return "";
     }

@@ -17,13 +17,16 @@ enum RuntimeError : std::int32_t {
     kTypeMismatch = 13,
     kBadFileNameOrNumber = 52,
     kFileNotFound = 53,
+    kFileAlreadyOpen = 55,
     kDeviceIoError = 57,
+    kFileAlreadyExists = 58,
     kDiskFull = 61,
     kPermissionDenied = 70,
     kPathFileAccessError = 75,
     kPathNotFound = 76,
     kObjectNotSet = 91,
     kInvalidUseOfNull = 94,
+    kCannotCreateObject = 429,
     kCancelSelected = 32755,
 };
 
