@@ -1,1 +1,3 @@
-# Sources of this area are listed here.
+target_sources(tallowmere_headless PRIVATE
+  progress/progress_recorder.cpp
+)

@@ -18,17 +18,23 @@ struct ProgressState {
     std::int32_t min_range = 0;
     std::int32_t max_range = 100;
     std::int32_t step_value = 1;
-    std::int32_t position = 0;
+    std::int32_t position = 0;  // within the range; each step moves it by the step value
     bool shown = false;
 };
 
-// How a host presents one progress dialog. The dialog calls it after every change of what it
-// shows; the view goes away with the dialog. A view whose user presses Cancel tells the dialog's
+// Which member of the dialog was called; every call is reported, also one that sets a value the
+// dialog already had.
+enum class ProgressChange {
+    Title, Description, CancelEnabled, Animation, MinRange, MaxRange, StepValue, Step, Message, Show, Hide
+};
+
+// How a host presents one progress dialog. The dialog calls it after every call of one of its
+// members; the view goes away with the dialog. A view whose user presses Cancel tells the dialog's
 // tracker.
 class ProgressView {
 public:
     virtual ~ProgressView() = default;
-    virtual void Changed(const ProgressState& state) = 0;
+    virtual void Changed(const ProgressState& state, ProgressChange change) = 0;
 };
 
 class ProgressBackend {

@@ -1,5 +1,6 @@
 #include "platform/framework/progress_dialog.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/com/com_object.h"
@@ -33,38 +34,40 @@ public:
     void PutMessage(const std::string& message) override {
         HostCall("IProgressor.Message");
         state_.message = message;
-        Changed();
+        Changed(ProgressChange::Message);
     }
     void Show() override {
         HostCall("IProgressor.Show");
         state_.shown = true;
-        Changed();
+        Changed(ProgressChange::Show);
     }
     void Step() override {
         HostCall("IProgressor.Step");
-        state_.position += state_.step_value;
-        Changed();
+        state_.position = std::clamp(state_.position + state_.step_value, state_.min_range,
+                                     std::max(state_.min_range, state_.max_range));
+        Changed(ProgressChange::Step);
     }
     void Hide() override {
         HostCall("IProgressor.Hide");
         state_.shown = false;
-        Changed();
+        Changed(ProgressChange::Hide);
     }
     void PutMinRange(std::int32_t value) override {
         HostCall("IStepProgressor.MinRange");
         state_.min_range = value;
         state_.position = value;
-        Changed();
+        Changed(ProgressChange::MinRange);
     }
     void PutMaxRange(std::int32_t value) override {
         HostCall("IStepProgressor.MaxRange");
         state_.max_range = value;
-        Changed();
+        state_.position = state_.min_range;  // a new range starts the bar afresh
+        Changed(ProgressChange::MaxRange);
     }
     void PutStepValue(std::int32_t value) override {
         HostCall("IStepProgressor.StepValue");
         state_.step_value = value;
-        Changed();
+        Changed(ProgressChange::StepValue);
     }
     std::int32_t Position() override {
         HostCall("IStepProgressor.Position");
@@ -73,27 +76,27 @@ public:
     void PutCancelEnabled(bool enabled) override {
         HostCall("IProgressDialog2.CancelEnabled");
         state_.cancel_enabled = enabled;
-        Changed();
+        Changed(ProgressChange::CancelEnabled);
     }
     void PutTitle(const std::string& title) override {
         HostCall("IProgressDialog2.Title");
         state_.title = title;
-        Changed();
+        Changed(ProgressChange::Title);
     }
     void PutDescription(const std::string& description) override {
         HostCall("IProgressDialog2.Description");
         state_.description = description;
-        Changed();
+        Changed(ProgressChange::Description);
     }
     void PutAnimation(std::int32_t animation) override {
         HostCall("IProgressDialog2.Animation");
         state_.animation = animation;
-        Changed();
+        Changed(ProgressChange::Animation);
     }
 
 private:
-    void Changed() {
-        if (view_) view_->Changed(state_);
+    void Changed(ProgressChange change) {
+        if (view_) view_->Changed(state_, change);
     }
 
     ComPtr<ITrackCancel> tracker_;  // the dialog's Cancel button reaches it for as long as it lives
