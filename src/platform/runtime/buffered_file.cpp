@@ -1,0 +1,104 @@
+#include "platform/runtime/buffered_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/com/com_error.h"
+#include "platform/runtime/file_error.h"
+#include "platform/runtime/windows1252.h"
+
+namespace platform {
+namespace {
+
+// Writes `size` bytes, going on after short writes and interruptions. Gives 0, or the errno of
+// the failure; `done` counts the bytes written either way.
+int WriteAll(int descriptor, const char* data, std::size_t size, std::size_t& done) noexcept {
+    done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(descriptor, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n < 0 ? errno : EIO;
+        }
+    }
+    return 0;
+}
+
+// Closes the descriptor; gives 0 or the errno of the failure. An interrupted close has closed
+// the descriptor all the same and is no failure.
+int CloseDescriptor(int descriptor) noexcept {
+    if (::close(descriptor) == 0 || errno == EINTR) return 0;
+    return errno;
+}
+
+}  // namespace
+
+BufferedFile::BufferedFile(const std::string& path, Existing existing, std::size_t chunk_size)
+    : chunk_(std::make_unique_for_overwrite<char[]>(chunk_size)), chunk_size_(chunk_size) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (existing == Existing::kReplace ? O_TRUNC : O_EXCL);
+    do {
+        descriptor_ = ::open(path.c_str(), flags, 0666);
+    } while (descriptor_ < 0 && errno == EINTR);
+    if (descriptor_ < 0) throw FileError(errno);
+}
+
+BufferedFile::~BufferedFile() {
+    if (!IsOpen()) return;
+    std::size_t done = 0;
+    static_cast<void>(WriteAll(descriptor_, chunk_.get(), used_, done));
+    static_cast<void>(CloseDescriptor(descriptor_));
+}
+
+void BufferedFile::RequireOpen() const {
+    if (!IsOpen()) throw ComError(kBadFileNameOrNumber);
+}
+
+void BufferedFile::WriteText(std::string_view utf8, std::string_view line_end) {
+    RequireOpen();
+    // The converted text is at most as long as the UTF-8 text.
+    const std::size_t most = utf8.size() + line_end.size();
+    if (most > chunk_size_ - used_) Flush();
+    if (most > chunk_size_) {
+        std::string bytes = ToWindows1252(utf8);
+        bytes += line_end;
+        std::size_t done = 0;
+        if (const int error = WriteAll(descriptor_, bytes.data(), bytes.size(), done); error != 0) {
+            throw FileError(error);
+        }
+        return;
+    }
+    used_ += EncodeWindows1252(utf8, chunk_.get() + used_);
+    if (!line_end.empty()) {
+        std::memcpy(chunk_.get() + used_, line_end.data(), line_end.size());
+        used_ += line_end.size();
+    }
+}
+
+void BufferedFile::Flush() {
+    RequireOpen();
+    std::size_t done = 0;
+    const int error = WriteAll(descriptor_, chunk_.get(), used_, done);
+    std::memmove(chunk_.get(), chunk_.get() + done, used_ - done);
+    used_ -= done;
+    if (error != 0) throw FileError(error);
+}
+
+void BufferedFile::Close() {
+    if (!IsOpen()) return;
+    std::size_t done = 0;
+    int error = WriteAll(descriptor_, chunk_.get(), used_, done);
+    const int close_error = CloseDescriptor(std::exchange(descriptor_, -1));
+    if (error == 0) error = close_error;
+    chunk_.reset();
+    used_ = 0;
+    if (error != 0) throw FileError(error);
+}
+
+}  // namespace platform

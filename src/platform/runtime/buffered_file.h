@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// An output file written in large chunks. Text is converted to Windows-1252 into the chunk and
+// goes to the system only when the chunk is full, at Flush and at Close. Every failure is raised
+// as the runtime's file error (file_error.h) by the call that meets it: a failure while the
+// chunk is written out leaves the unwritten bytes in the chunk, so that a later call meets (and
+// raises) the failure again instead of losing it.
+class BufferedFile {
+public:
+    enum class Existing { kReplace, kRefuse };
+    static constexpr std::size_t kDefaultChunkSize = std::size_t{1} << 20;
+
+    // Creates the file at the system path `path`. An existing file is emptied (kReplace) or
+    // raises 58 "File already exists" (kRefuse).
+    BufferedFile(const std::string& path, Existing existing, std::size_t chunk_size = kDefaultChunkSize);
+    // Writes out what is buffered and closes the file; failures are dropped, since nobody is
+    // left to hear of them. Close first to hear of them.
+    ~BufferedFile();
+    BufferedFile(const BufferedFile&) = delete;
+    BufferedFile& operator=(const BufferedFile&) = delete;
+
+    // Appends `utf8` converted to Windows-1252, then `line_end` byte for byte. Nothing of them is
+    // appended when writing out the chunk before them fails; a text longer than the chunk is
+    // written at once and may leave a part of itself in the file when that fails. A closed file
+    // raises 52 "Bad file name or number".
+    void WriteText(std::string_view utf8, std::string_view line_end = {});
+    void Flush();
+    // Writes out what is buffered and closes the file, which is closed afterwards even when that
+    // fails. Closing a closed file does nothing.
+    void Close();
+
+    bool IsOpen() const noexcept { return descriptor_ >= 0; }
+
+private:
+    void RequireOpen() const;
+
+    std::unique_ptr<char[]> chunk_;
+    std::size_t chunk_size_;
+    std::size_t used_ = 0;
+    int descriptor_ = -1;
+};
+
+}  // namespace platform

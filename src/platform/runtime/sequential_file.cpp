@@ -1,0 +1,74 @@
+#include "platform/runtime/sequential_file.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "platform/com/com_error.h"
+#include "platform/runtime/buffered_file.h"
+#include "platform/runtime/host_path.h"
+#include "platform/runtime/print_form.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::int32_t kTooManyFiles = 67;
+
+using FileTable = std::array<std::unique_ptr<BufferedFile>, kMaxFileNumber + 1>;  // [0] unused
+
+FileTable& Files() {
+    static FileTable files;
+    return files;
+}
+
+bool IsFileNumber(int number) { return number >= 1 && number <= kMaxFileNumber; }
+
+std::unique_ptr<BufferedFile>& Slot(int number) {
+    if (!IsFileNumber(number)) throw ComError(kBadFileNameOrNumber);
+    return Files()[static_cast<std::size_t>(number)];
+}
+
+BufferedFile& OpenFile(int number) {
+    const std::unique_ptr<BufferedFile>& file = Slot(number);
+    if (!file) throw ComError(kBadFileNameOrNumber);
+    return *file;
+}
+
+}  // namespace
+
+int FreeFile() {
+    for (int number = 1; number <= kMaxFileNumber; ++number) {
+        if (!Files()[static_cast<std::size_t>(number)]) return number;
+    }
+    throw ComError(kTooManyFiles, "Too many files");
+}
+
+void OpenForOutput(int number, const std::string& path) {
+    std::unique_ptr<BufferedFile>& slot = Slot(number);
+    if (slot) throw ComError(kFileAlreadyOpen);
+    slot = std::make_unique<BufferedFile>(ResolveHostPath(path), BufferedFile::Existing::kReplace);
+}
+
+void PrintLine(int number, std::string_view text) { OpenFile(number).WriteText(text, kLineEnd); }
+
+void PrintNumber(int number, std::int32_t value) { OpenFile(number).WriteText(PrintForm(value), kLineEnd); }
+
+void PrintNumber(int number, double value) { OpenFile(number).WriteText(PrintForm(value), kLineEnd); }
+
+void Close(int number) {
+    std::unique_ptr<BufferedFile> file = std::move(Slot(number));
+    if (file) file->Close();
+}
+
+void CloseAll() noexcept {
+    for (std::unique_ptr<BufferedFile>& file : Files()) file.reset();
+}
+
+FileNumberGuard::~FileNumberGuard() {
+    if (IsFileNumber(number_)) Files()[static_cast<std::size_t>(number_)].reset();
+}
+
+void FileNumberGuard::Close() { platform::Close(std::exchange(number_, 0)); }
+
+}  // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/runtime/file_system_object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/headless/faults/fault_injector.h"
+#include "platform/runtime/buffered_file.h"
+#include "platform/com/com_error.h"
+#include "tests/platform/runtime/file_test_support.h"
+
+namespace platform {
+namespace {
+
+using runtime_testing::RaisedError;
+using runtime_testing::ReadBytes;
+using runtime_testing::TempDirectory;
+using runtime_testing::WriteBytes;
+
+class FileSystemObjectTest : public ::testing::Test {
+protected:
+    TempDirectory temp_;
+    ComPtr<IFileSystem> fso_ = NewFileSystemObject();
+};
+
+TEST_F(FileSystemObjectTest, WritesAppendTextUnchangedInTheCodePage) {
+    ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("grid.dat"), true);
+    stream->Write("!\n");
+    stream->Write("! Layer name: caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5 \xFF\n");
+    stream->Write("");
+    stream->Write("no line end, ");
+    stream->Write("then one\n");
+    stream->Close();
+    EXPECT_EQ(ReadBytes(temp_.File("grid.dat")), "!\n! Layer name: caf\xE9 \x80 ? ?\nno line end, then one\n");
+}
+
+TEST_F(FileSystemObjectTest, OverwriteReplacesAnExistingFile) {
+    WriteBytes(temp_.File("old.dat"), "an older and longer content\n");
+    ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("old.dat"), true);
+    stream->Write("new\n");
+    stream->Close();
+    EXPECT_EQ(ReadBytes(temp_.File("old.dat")), "new\n");
+}
+
+TEST_F(FileSystemObjectTest, ExistingFileWithoutOverwriteIsError58) {
+    WriteBytes(temp_.File("old.dat"), "kept");
+    try {
+        fso_->CreateTextFile(temp_.File("old.dat"));
+        FAIL() << "no error";
+    } catch (const ComError& error) {
+        EXPECT_EQ(error.Number(), 58);
+        EXPECT_EQ(error.Description(), "File already exists");
+    }
+    EXPECT_EQ(ReadBytes(temp_.File("old.dat")), "kept");
+}
+
+TEST_F(FileSystemObjectTest, NewFileWithoutOverwriteIsCreated) {
+    fso_->CreateTextFile(temp_.File("new.dat"))->Close();
+    EXPECT_EQ(ReadBytes(temp_.File("new.dat")), "");
+}
+
+TEST_F(FileSystemObjectTest, TempDrivePathLandsInTheTemporaryDirectory) {
+    ComPtr<ITextStream> stream = fso_->CreateTextFile("c:\\TEMP\\name.dat", true);
+    stream->Write("x\n");
+    stream->Close();
+    EXPECT_EQ(ReadBytes(temp_.File("name.dat")), "x\n");
+}
+
+TEST_F(FileSystemObjectTest, PathsThatCannotBeCreatedAreError76) {
+    const std::string paths[] = {temp_.File("missing/x.dat"), "D:\\x", "C:\\Temp\\missing\\x.dat"};
+    for (const std::string& path : paths) {
+        try {
+            fso_->CreateTextFile(path, true);
+            ADD_FAILURE() << path << ": no error";
+        } catch (const ComError& error) {
+            EXPECT_EQ(error.Number(), 76) << path;
+            EXPECT_EQ(error.Description(), "Path not found") << path;
+        }
+    }
+}
+
+TEST_F(FileSystemObjectTest, WriteAfterCloseIsError52) {
+    ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("closed.dat"), true);
+    stream->Write("kept\n");
+    stream->Close();
+    EXPECT_EQ(RaisedError([&] { stream->Write("late\n"); }), 52);
+    EXPECT_EQ(RaisedError([&] { stream->Close(); }), 0);
+    EXPECT_EQ(ReadBytes(temp_.File("closed.dat")), "kept\n");
+}
+
+TEST_F(FileSystemObjectTest, ReleasingAnUnclosedStreamKeepsWhatWasWritten) {
+    ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("released.dat"), true);
+    stream->Write("header\n");
+    stream = nullptr;
+    EXPECT_EQ(ReadBytes(temp_.File("released.dat")), "header\n");
+}
+
+TEST_F(FileSystemObjectTest, EveryMemberIsAHostCall) {
+    headless::FaultInjector faults;
+    ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("calls.dat"), true);
+    stream->Write("a\n");
+    stream->Close();
+    EXPECT_EQ(faults.Calls(),
+              (std::vector<std::string>{"IFileSystem.CreateTextFile", "ITextStream.Write", "ITextStream.Close"}));
+}
+
+TEST_F(FileSystemObjectTest, FailedWriteCallAppendsNothing) {
+    headless::FaultInjector faults;
+    ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("failed.dat"), true);
+    stream->Write("first\n");
+    faults.FailCall(1);
+    EXPECT_EQ(RaisedError([&] { stream->Write("second\n"); }), E_FAIL);
+    stream->Write("third\n");
+    stream->Close();
+    EXPECT_EQ(ReadBytes(temp_.File("failed.dat")), "first\nthird\n");
+}
+
+TEST_F(FileSystemObjectTest, AnswersForItsInterfaces) {
+    EXPECT_TRUE(fso_.Is<IUnknown>());
+    ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("q.dat"), true);
+    EXPECT_TRUE(stream.Is<IUnknown>());
+    EXPECT_FALSE(stream.Is<IFileSystem>());
+    EXPECT_FALSE(fso_.Is<ITextStream>());
+}
+
+// A full disk is met where the bytes reach the system: at Close for a small file, at the Write
+// that fills the chunk, and at once for a text larger than the chunk.
+class FileSystemObjectOnAFullDisk : public ::testing::Test {
+protected:
+    ComPtr<ITextStream> stream_ = NewFileSystemObject()->CreateTextFile("/dev/full", true);
+};
+
+TEST_F(FileSystemObjectOnAFullDisk, SmallFileFailsAtClose) {
+    stream_->Write("one line\n");
+    try {
+        stream_->Close();
+        FAIL() << "no error";
+    } catch (const ComError& error) {
+        EXPECT_EQ(error.Number(), 61);
+        EXPECT_EQ(error.Description(), "Disk full");
+    }
+}
+
+TEST_F(FileSystemObjectOnAFullDisk, WriteThatFillsTheChunkFails) {
+    const std::string line(1000, 'x');
+    std::int32_t number = 0;
+    std::size_t written = 0;
+    while (number == 0 && written <= BufferedFile::kDefaultChunkSize) {
+        number = RaisedError([&] { stream_->Write(line); });
+        written += line.size();
+    }
+    EXPECT_EQ(number, 61);
+    EXPECT_GT(written, BufferedFile::kDefaultChunkSize);
+}
+
+TEST_F(FileSystemObjectOnAFullDisk, TextLargerThanTheChunkFailsAtOnce) {
+    EXPECT_EQ(RaisedError([&] { stream_->Write(std::string(BufferedFile::kDefaultChunkSize + 1, 'x')); }), 61);
+}
+
+}  // namespace
+}  // namespace platform
