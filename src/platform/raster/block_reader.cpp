@@ -1,0 +1,159 @@
+#include "platform/raster/block_reader.h"
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "platform/com/com_error.h"
+#include "platform/raster/grid_sampling.h"
+
+namespace platform {
+namespace {
+
+struct Window {
+    std::int32_t column, row, columns, rows;
+};
+
+void ReadSource(RasterSource& source, const Window& w, std::byte* cells) {
+    try {
+        source.ReadWindow(w.column, w.row, w.columns, w.rows, cells);
+    } catch (const ComError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw ComError(E_OUTOFMEMORY, "There was not enough memory to read the raster.");
+    } catch (const std::exception& e) {
+        throw ComError(E_FAIL, std::string("The raster could not be read: ") + e.what());
+    }
+}
+
+std::unique_ptr<std::byte[]> Scratch(std::size_t bytes) {
+    std::unique_ptr<std::byte[]> scratch(new (std::nothrow) std::byte[bytes]);
+    if (!scratch) throw ComError(E_OUTOFMEMORY, "There was not enough memory to read the raster.");
+    return scratch;
+}
+
+// Copies cells of `Size` bytes; a fixed size lets the copy become one move per cell.
+template <std::size_t Size>
+void CopyCell(const std::byte* from, std::byte* to) {
+    std::memcpy(to, from, Size);
+}
+
+using CellCopy = void (*)(const std::byte*, std::byte*);
+
+CellCopy CellCopyFor(std::size_t size) {
+    switch (size) {
+        case 1: return CopyCell<1>;
+        case 2: return CopyCell<2>;
+        case 4: return CopyCell<4>;
+        case 8: return CopyCell<8>;
+        default: return CopyCell<16>;
+    }
+}
+
+class BlockFill {
+public:
+    BlockFill(RasterSource& source, PixelBlock& block, const AxisSampling& columns, const AxisSampling& rows)
+        : source_(source),
+          block_(block),
+          columns_(columns),
+          rows_(rows),
+          cell_bytes_(PixelByteSize(block.CellType())),
+          copy_(CellCopyFor(cell_bytes_)) {}
+
+    void Run() {
+        const std::int32_t c0 = columns_.source_index[Index(columns_.first)];
+        const std::int32_t c1 = columns_.source_index[Index(columns_.first + columns_.count - 1)];
+        const std::int32_t r0 = rows_.source_index[Index(rows_.first)];
+        const std::int32_t r1 = rows_.source_index[Index(rows_.first + rows_.count - 1)];
+        const Window window{c0, r0, c1 - c0 + 1, r1 - r0 + 1};
+        const std::uint64_t window_cells = Count(window.columns) * Count(window.rows);
+        const std::uint64_t block_cells = Count(block_.Columns()) * Count(block_.Rows());
+
+        if (window.columns == block_.Columns() && window.rows == block_.Rows() &&
+            columns_.count == block_.Columns() && rows_.count == block_.Rows()) {
+            // The block is the source window itself, cell for cell.
+            ReadSource(source_, window, block_.Cells());
+        } else if (window_cells <= block_cells) {
+            FromOneWindow(window);
+        } else {
+            // The block skips source cells: read row by row what it needs, a piece at a time.
+            RowByRow();
+        }
+    }
+
+private:
+    static std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
+    static std::uint64_t Count(std::int32_t n) { return static_cast<std::uint64_t>(n); }
+
+    std::byte* BlockCell(std::int32_t column, std::int32_t row) {
+        return block_.Cells() + (Index(row) * Index(block_.Columns()) + Index(column)) * cell_bytes_;
+    }
+
+    void FromOneWindow(const Window& window) {
+        const auto scratch = Scratch(Index(window.columns) * Index(window.rows) * cell_bytes_);
+        ReadSource(source_, window, scratch.get());
+        for (std::int32_t r = rows_.first; r < rows_.first + rows_.count; ++r) {
+            const std::size_t source_row = Index(rows_.source_index[Index(r)] - window.row);
+            const std::byte* from_row = scratch.get() + source_row * Index(window.columns) * cell_bytes_;
+            for (std::int32_t c = columns_.first; c < columns_.first + columns_.count; ++c) {
+                const std::size_t source_column = Index(columns_.source_index[Index(c)] - window.column);
+                copy_(from_row + source_column * cell_bytes_, BlockCell(c, r));
+            }
+        }
+    }
+
+    void RowByRow() {
+        const std::int32_t piece_limit = block_.Columns();
+        const auto scratch = Scratch(Index(piece_limit) * cell_bytes_);
+        const std::int32_t column_end = columns_.first + columns_.count;
+        std::int32_t previous_source_row = -1;
+        for (std::int32_t r = rows_.first; r < rows_.first + rows_.count; ++r) {
+            const std::int32_t source_row = rows_.source_index[Index(r)];
+            if (source_row == previous_source_row) {
+                std::memcpy(BlockCell(columns_.first, r), BlockCell(columns_.first, r - 1),
+                            Index(columns_.count) * cell_bytes_);
+                continue;
+            }
+            previous_source_row = source_row;
+            for (std::int32_t c = columns_.first; c < column_end;) {
+                const std::int32_t piece_start = columns_.source_index[Index(c)];
+                std::int32_t end = c;
+                while (end < column_end && columns_.source_index[Index(end)] - piece_start < piece_limit) ++end;
+                const Window piece{piece_start, source_row,
+                                   columns_.source_index[Index(end - 1)] - piece_start + 1, 1};
+                ReadSource(source_, piece, scratch.get());
+                for (; c < end; ++c) {
+                    const std::size_t offset = Index(columns_.source_index[Index(c)] - piece_start);
+                    copy_(scratch.get() + offset * cell_bytes_, BlockCell(c, r));
+                }
+            }
+        }
+    }
+
+    RasterSource& source_;
+    PixelBlock& block_;
+    const AxisSampling& columns_;
+    const AxisSampling& rows_;
+    const std::size_t cell_bytes_;
+    const CellCopy copy_;
+};
+
+}  // namespace
+
+void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const GridFrame& grid,
+               std::int64_t column, std::int64_t row, PixelBlock& block, double outside_value) {
+    const MapExtent& e = grid.extent;
+    const MapExtent& s = source_frame.grid.extent;
+    const AxisSampling columns = SampleAxis({e.xmin, (e.xmax - e.xmin) / grid.width, 1.0, grid.width},
+                                            {s.xmin, source_frame.cell_width, 1.0, source_frame.grid.width},
+                                            column, block.Columns());
+    const AxisSampling rows = SampleAxis({e.ymax, (e.ymax - e.ymin) / grid.height, -1.0, grid.height},
+                                         {s.ymax, source_frame.cell_height, -1.0, source_frame.grid.height},
+                                         row, block.Rows());
+    block.SetInside(columns.first, columns.count, rows.first, rows.count, outside_value);
+    if (columns.count == 0 || rows.count == 0) return;
+    BlockFill(source, block, columns, rows).Run();
+}
+
+}  // namespace platform
