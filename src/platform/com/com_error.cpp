@@ -32,6 +32,12 @@ HRESULT ComError::ToHresult() const noexcept {
     return static_cast<HRESULT>(0x800A0000u | (static_cast<std::uint32_t>(number_) & 0xFFFFu));
 }
 
+std::int32_t ErrorNumberOf(HRESULT hr) noexcept {
+    const auto code = static_cast<std::uint32_t>(hr);
+    if ((code & 0xFFFF0000u) == 0x800A0000u) return static_cast<std::int32_t>(code & 0xFFFFu);
+    return hr;
+}
+
 void ThrowIfFailed(HRESULT hr, const std::string& description) {
     if (Failed(hr)) throw ComError(hr, description);
 }

@@ -53,6 +53,10 @@ private:
     std::int32_t number_;
 };
 
+// The error number a failed HRESULT stands for: a runtime error that travelled as a failure code
+// of the control facility comes back as its own number; any other HRESULT is its own number.
+std::int32_t ErrorNumberOf(HRESULT hr) noexcept;
+
 // Turns a failed HRESULT into a ComError; a success passes.
 void ThrowIfFailed(HRESULT hr, const std::string& description);
 
