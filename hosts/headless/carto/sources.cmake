@@ -1,1 +1,4 @@
-# Sources of this area are listed here.
+target_sources(tallowmere_headless PRIVATE
+  carto/map_document.cpp
+  carto/map_view.cpp
+)

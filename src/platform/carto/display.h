@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "platform/com/com_ptr.h"
+#include "platform/geometry/envelope.h"
+#include "platform/geometry/point.h"
 
 namespace platform {
 
-struct IEnvelope;
-struct IPoint;
 
 struct IDisplayTransformation : IUnknown {
     static constexpr GUID iid = PlatformIid(0x0330);

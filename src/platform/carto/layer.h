@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/com/com_ptr.h"
+#include "platform/raster/raster.h"
 
 namespace platform {
 
-struct IRaster;
 
 struct ILayer : IUnknown {
     static constexpr GUID iid = PlatformIid(0x0310);

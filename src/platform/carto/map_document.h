@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/carto/application.h"
+#include "platform/carto/display.h"
 #include "platform/carto/layer.h"
 #include "platform/com/com_ptr.h"
 
 namespace platform {
 
-struct IActiveView;
 
 struct IMxDocument : IUnknown {
     static constexpr GUID iid = PlatformIid(0x0320);

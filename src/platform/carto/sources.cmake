@@ -1,1 +1,3 @@
-# Sources of this area are listed here.
+target_sources(tallowmere_platform PRIVATE
+  carto/new_envelope_feedback.cpp
+)

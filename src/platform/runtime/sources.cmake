@@ -1,5 +1,6 @@
 target_sources(tallowmere_platform PRIVATE
   runtime/buffered_file.cpp
+  runtime/clock.cpp
   runtime/file_error.cpp
   runtime/file_system_object.cpp
   runtime/host_path.cpp
