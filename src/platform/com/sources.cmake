@@ -8,5 +8,6 @@ target_sources(tallowmere_platform PRIVATE
   com/registration_store.cpp
   com/registration_text.cpp
   com/server_libraries.cpp
+  com/server_registration.cpp
   com/variant.cpp
 )

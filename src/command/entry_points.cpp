@@ -1,0 +1,49 @@
+// The library's four entry points: the only symbols it exports.
+#include "command/cls_tallowmere.h"
+#include "command/host_boundary.h"
+#include "command/type_library.h"
+#include "platform/com/class_factory.h"
+#include "platform/com/module_path.h"
+#include "platform/com/registration_store.h"
+#include "platform/com/server_entry_points.h"
+
+namespace tallowmere {
+namespace {
+
+platform::ClassRegistration Registration() {
+    platform::ClassRegistration record;
+    record.clsid = kClsTallowmere;
+    record.library_path = platform::ModulePathOf(reinterpret_cast<const void*>(&DllGetClassObject));
+    record.progid = kClsTallowmereProgId;
+    record.threading_model = "Apartment";
+    record.type_library_id = TypeLibrary::id;
+    record.type_library_version = TypeLibrary::version;
+    record.type_library_path = record.library_path;
+    return record;
+}
+
+}  // namespace
+}  // namespace tallowmere
+
+extern "C" platform::HRESULT DllGetClassObject(const platform::GUID& clsid, const platform::GUID& iid, void** object) {
+    if (object == nullptr) return platform::E_POINTER;
+    *object = nullptr;
+    if (clsid != tallowmere::kClsTallowmere) return platform::CLASS_E_CLASSNOTAVAILABLE;
+    platform::HRESULT result = platform::E_FAIL;
+    const platform::HRESULT made = tallowmere::AtHostBoundary([&] {
+        const auto factory = platform::MakeObject<platform::ClassFactoryFor<tallowmere::clsTallowmere>>(
+            &tallowmere::LibraryLifetime());
+        result = factory->QueryInterface(iid, object);
+    });
+    return platform::Failed(made) ? made : result;
+}
+
+extern "C" platform::HRESULT DllCanUnloadNow() { return tallowmere::LibraryLifetime().CanUnloadNow(); }
+
+extern "C" platform::HRESULT DllRegisterServer() {
+    return tallowmere::AtHostBoundary([] { platform::CurrentRegistrationStore().Register(tallowmere::Registration()); });
+}
+
+extern "C" platform::HRESULT DllUnregisterServer() {
+    return tallowmere::AtHostBoundary([] { platform::CurrentRegistrationStore().Unregister(tallowmere::kClsTallowmere); });
+}

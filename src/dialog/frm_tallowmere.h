@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+#include "export/run/export_dialog.h"
+#include "platform/carto/application.h"
+#include "platform/carto/map_document.h"
+#include "platform/com/com_ptr.h"
+#include "platform/forms/combo_box.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/common_dialog_control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+#include "platform/forms/label.h"
+#include "platform/forms/option_button.h"
+#include "platform/forms/text_box.h"
+
+namespace tallowmere {
+
+// The export dialog: the output format, whole grid or subset, the subset's extent, and Convert.
+// One instance serves the whole library (Instance); it is hidden between uses, so its choices
+// survive from one showing to the next.
+class frmTallowmere final : public platform::Form, private ExportDialog {
+public:
+    // The one shared instance, created on first use.
+    static frmTallowmere& Instance();
+
+    // Hands the dialog the host application; neither loads nor shows it.
+    void init(platform::ComPtr<platform::IApplication> app);
+
+    platform::ControlSlot<platform::Frame> framDataType{*this};
+    platform::ControlSlot<platform::ComboBox> comboDataType{*this};
+    platform::ControlSlot<platform::Frame> framExportType{*this};
+    platform::OptionButtonArray optExportType{*this};
+    platform::ControlSlot<platform::CommonDialog> dlgCommon{*this};
+    platform::ControlSlot<platform::TextBox> txtYmax{*this};
+    platform::ControlSlot<platform::TextBox> txtYmin{*this};
+    platform::ControlSlot<platform::CommandButton> cmdCancel{*this};
+    platform::ControlSlot<platform::CommandButton> cmdConvert{*this};
+    platform::ControlSlot<platform::Frame> framSubset{*this};
+    platform::ControlSlot<platform::CommandButton> cmdInteractive{*this};
+    platform::ControlSlot<platform::TextBox> txtXmax{*this};
+    platform::ControlSlot<platform::TextBox> txtXmin{*this};
+    platform::ControlSlot<platform::Label> Label4{*this};
+    platform::ControlSlot<platform::Label> Label3{*this};
+    platform::ControlSlot<platform::Label> Label2{*this};
+    platform::ControlSlot<platform::Label> Label1{*this};
+
+    // Counted references the dialog holds between showings.
+    platform::ComPtr<platform::IApplication> m_pApp;
+    platform::ComPtr<platform::IMxDocument> m_pMxDoc;
+
+private:
+    frmTallowmere() = default;
+
+    void Design() override;
+    void Form_Load() override;
+
+    void optExportType_Click(std::int16_t index);
+    void cmdConvert_Click();
+    void cmdCancel_Click();
+    void cmdInteractive_Click();
+    void SetExtentBoxesEnabled(bool enabled);
+    void ClearExtentBoxes();
+
+    void ExportZmapGrid();
+    void ExportZmapXyz();
+    void ExportGxf();
+    void ExportZmapGridSubset();
+    void ExportZmapXyzSubset();
+    void ExportGxfSubset();
+
+    // What the exports reach of the dialog.
+    platform::ComPtr<platform::IApplication>& ApplicationMember() override { return m_pApp; }
+    platform::ComPtr<platform::IMxDocument>& DocumentMember() override { return m_pMxDoc; }
+    platform::CommonDialog& SaveDialog() override { return *dlgCommon; }
+    std::string ExtentText(ExtentBox box) override;
+};
+
+}  // namespace tallowmere

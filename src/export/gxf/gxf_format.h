@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "export/number_text/number_text.h"
+#include "export/run/null_value.h"
+
+namespace tallowmere {
+
+// The values of a GXF file's keyword header.
+struct GxfHeader {
+    std::string title;
+    std::int32_t points = 0;  // per row
+    std::int32_t rows = 0;
+    double point_separation = 0.0;
+    double row_separation = 0.0;
+    double x_origin = 0.0;  // lower-left corner of the grid's extent
+    double y_origin = 0.0;
+};
+
+// Writes the nineteen header lines; the file adds each line's CR LF. `-2` after "#SENSE" is
+// printed as a number, which puts a blank behind it.
+template <class File>
+void WriteGxfHeader(File& out, const GxfHeader& h, std::string_view separator) {
+    std::string text;
+    auto whole = [&](std::int32_t value) {
+        text.clear();
+        AppendWholeNumberText(text, value);
+        out.PrintLine(text);
+    };
+    auto real = [&](double value) {
+        text.clear();
+        AppendDoubleText(text, value, separator);
+        out.PrintLine(text);
+    };
+    out.PrintLine("#TITLE");
+    out.PrintLine(h.title);
+    out.PrintLine("#POINTS");
+    whole(h.points);
+    out.PrintLine("#ROWS");
+    whole(h.rows);
+    out.PrintLine("#PTSEPARATION");
+    real(h.point_separation);
+    out.PrintLine("#RWSEPARATION");
+    real(h.row_separation);
+    out.PrintLine("#XORIGIN");
+    real(h.x_origin);
+    out.PrintLine("#YORIGIN");
+    real(h.y_origin);
+    out.PrintLine("#SENSE");
+    out.PrintNumber(-2);
+    out.PrintLine("#DUMMY");
+    out.PrintLine(kGxfNullText);
+    out.PrintLine("#GRID");
+}
+
+// Gathers the points of a row into lines: a line is printed once it is longer than 65
+// characters, and at the row's last point.
+template <class File>
+class GxfPointWriter {
+public:
+    GxfPointWriter(File& out, NullTest null, std::string_view separator)
+        : out_(out), null_(null), separator_(separator) {}
+
+    void Clear() { line_.clear(); }
+
+    void Point(double value, bool last_of_row) {
+        if (null_.IsNull(value)) {
+            line_ += kGxfNullText;
+        } else {
+            AppendDoubleText(line_, value, separator_);
+        }
+        line_ += ' ';
+        if (line_.size() > 65 || last_of_row) {
+            out_.PrintLine(line_);
+            line_.clear();
+        }
+    }
+
+private:
+    File& out_;
+    NullTest null_;
+    std::string_view separator_;
+    std::string line_;
+};
+
+}  // namespace tallowmere

@@ -1,0 +1,3 @@
+target_sources(tallowmere_export PRIVATE
+  gxf/gxf_job.cpp
+)

@@ -1,0 +1,41 @@
+#include "export/subset/narrowing.h"
+
+#include "export/subset/window_snap.h"
+#include "platform/com/class_table.h"
+#include "platform/geometry/pnt.h"
+#include "platform/runtime/text_to_number.h"
+
+namespace tallowmere {
+
+using platform::ComPtr;
+
+platform::ComPtr<platform::IEnvelope> SubsetWindow(ExportDialog& dialog, GridViews& grid) {
+    ComPtr<platform::IEnvelope> window = platform::CreateInstance<platform::IEnvelope>(platform::Envelope::clsid);
+    const double typed_xmin = platform::TextToDouble(dialog.ExtentText(ExtentBox::XMin));
+    const double xmin = SnapMinimum(typed_xmin, grid.props->Extent()->XMin(), grid.band_props->MeanCellSize()->X());
+    const double typed_xmax = platform::TextToDouble(dialog.ExtentText(ExtentBox::XMax));
+    const double xmax = SnapMaximum(typed_xmax, grid.props->Extent()->XMin(), grid.band_props->MeanCellSize()->X());
+    const double typed_ymin = platform::TextToDouble(dialog.ExtentText(ExtentBox::YMin));
+    const double ymin = SnapMinimum(typed_ymin, grid.props->Extent()->YMin(), grid.band_props->MeanCellSize()->Y());
+    const double typed_ymax = platform::TextToDouble(dialog.ExtentText(ExtentBox::YMax));
+    const double ymax = SnapMaximum(typed_ymax, grid.props->Extent()->YMin(), grid.band_props->MeanCellSize()->Y());
+    window->PutCoords(xmin, ymin, xmax, ymax);
+    return window;
+}
+
+void NarrowedRaster::Narrow(platform::IEnvelope* window) {
+    ComPtr<platform::IPnt> cell = band_props_->MeanCellSize();
+    props_->PutWidth(CellCount(window->Width(), cell->X()));
+    props_->PutHeight(CellCount(window->Height(), cell->Y()));
+    props_->PutExtent(window);
+}
+
+void NarrowedRaster::Restore() {
+    props_->PutExtent(band_props_->Extent().Get());
+    ComPtr<platform::IEnvelope> extent = props_->Extent();
+    ComPtr<platform::IPnt> cell = band_props_->MeanCellSize();
+    props_->PutHeight(CellCount(extent->Height(), cell->Y()));
+    props_->PutWidth(CellCount(extent->Width(), cell->X()));
+}
+
+}  // namespace tallowmere

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "export/number_text/number_text.h"
+#include "export/run/null_value.h"
+
+namespace tallowmere {
+
+// The values a ZMAP grid file's stamp and header are made of.
+struct ZmapGridHeader {
+    std::string layer_name;
+    std::string date_text;
+    std::string time_text;
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;  // centres of the outer cells
+    double cell_width = 0.0;
+};
+
+// Writes the five stamp lines and the five header lines, one Write each, ending in a line feed.
+template <class Stream>
+void WriteZmapGridHeader(Stream& out, const ZmapGridHeader& h, std::string_view separator) {
+    std::string line;
+    auto emit = [&] {
+        line += '\n';
+        out.Write(line);
+        line.clear();
+    };
+    line = "!";
+    emit();
+    line = "! FILE NAME : " + h.layer_name;
+    emit();
+    line = "! FORMATTED FILE CREATION DATE: " + h.date_text;
+    emit();
+    line = "! FORMATTED FILE CREATION TIME: " + h.time_text;
+    emit();
+    line = "!";
+    emit();
+    line = "@" + h.layer_name + " HEADER, GRID, 5";
+    emit();
+    line = "15 , 0.10000000E+31,  , 7 , 1";
+    emit();
+    AppendWholeNumberText(line, h.rows);
+    line += ", ";
+    AppendWholeNumberText(line, h.columns);
+    for (double corner : {h.x1, h.x2, h.y1, h.y2}) {
+        line += ", ";
+        AppendDoubleText(line, corner, separator);
+    }
+    emit();
+    AppendDoubleText(line, h.cell_width, separator);
+    line += ", 0. , 0.";
+    emit();
+    line = "@";
+    emit();
+}
+
+// Writes the nodes of a column five to a line, each a blank and its value text, every column
+// starting on a line of its own.
+template <class Stream>
+class ZmapNodeWriter {
+public:
+    ZmapNodeWriter(Stream& out, NullTest null, std::string_view separator)
+        : out_(out), null_(null), separator_(separator) {}
+
+    void StartBlock() { line_.clear(); }
+
+    // The cell of row `row` of a column of `rows` rows.
+    void Cell(double value, std::int32_t row, std::int32_t rows) {
+        line_ += ' ';
+        if (null_.IsNull(value)) {
+            line_ += kZmapNullText;
+        } else {
+            AppendZmapValueText(line_, value, separator_);
+        }
+        if (row == rows - 1 || row % 5 == 4) {
+            line_ += '\n';
+            out_.Write(line_);
+            line_.clear();
+        }
+    }
+
+private:
+    Stream& out_;
+    NullTest null_;
+    std::string_view separator_;
+    std::string line_;
+};
+
+}  // namespace tallowmere

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "export/number_text/number_text.h"
+#include "export/run/null_value.h"
+
+namespace tallowmere {
+
+// Writes the ten header lines of a ZMAP point file, one Write each, ending in a line feed.
+template <class Stream>
+void WriteZmapXyzHeader(Stream& out, const std::string& layer_name, const std::string& date_text,
+                        const std::string& time_text) {
+    const std::string lines[] = {
+        "!",
+        "!     FILE NAME :  " + layer_name,
+        "!     FORMATTED FILE CREATION DATE:  " + date_text,
+        "!     FORMATTED FILE CREATION TIME:   " + time_text,
+        "!",
+        "@" + layer_name + " HEADER                    ,      DATA,      80,       1",
+        " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0",
+        " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0",
+        " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0",
+        "@",
+    };
+    for (const std::string& line : lines) out.Write(line + '\n');
+}
+
+// Writes one line per cell: the easting and northing of the cell's centre and its value.
+template <class Stream>
+class ZmapXyzLineWriter {
+public:
+    // `xmin`, `ymin` are the grid's lower-left corner.
+    ZmapXyzLineWriter(Stream& out, NullTest null, std::string_view separator, double xmin, double ymin,
+                      double cell_width, double cell_height)
+        : out_(out),
+          null_(null),
+          separator_(separator),
+          cell_width_(cell_width),
+          cell_height_(cell_height),
+          east_offset_(cell_width * 0.5 + xmin),
+          north_offset_(cell_height * 0.5 + ymin) {}
+
+    // The cell at column `column` (from the west edge) and row `row` (from the north edge) of a
+    // grid `rows` rows high.
+    void Cell(double value, std::int32_t column, std::int32_t row, std::int32_t rows) {
+        line_.clear();
+        AppendZmapValueText(line_, column * cell_width_ + east_offset_, separator_);
+        line_ += ' ';
+        AppendZmapValueText(line_, (rows - 1 - row) * cell_height_ + north_offset_, separator_);
+        line_ += ' ';
+        if (null_.IsNull(value)) {
+            line_ += kZmapNullText;
+        } else {
+            AppendZmapValueText(line_, value, separator_);
+        }
+        line_ += '\n';
+        out_.Write(line_);
+    }
+
+private:
+    Stream& out_;
+    NullTest null_;
+    std::string_view separator_;
+    double cell_width_;
+    double cell_height_;
+    double east_offset_;
+    double north_offset_;
+    std::string line_;
+};
+
+}  // namespace tallowmere

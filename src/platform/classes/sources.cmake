@@ -1,0 +1,3 @@
+target_sources(tallowmere_platform PRIVATE
+  classes/platform_classes.cpp
+)
