@@ -1,0 +1,134 @@
+#include "tests/exports/export_session.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+#include "dialog/frm_tallowmere.h"
+#include "platform/geometry/envelope.h"
+#include "platform/raster/raster_band.h"
+#include "platform/raster/raster_props.h"
+
+namespace exports_test {
+
+ScratchDirectory::ScratchDirectory() {
+    if (const char* tmpdir = getenv("TMPDIR")) replaced_tmpdir_ = tmpdir;
+    std::string name = (std::filesystem::temp_directory_path() / "tallowmere-exports-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + name);
+    path_ = name;
+    if (setenv("TMPDIR", name.c_str(), 1) != 0) throw std::runtime_error("setenv TMPDIR failed");
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    if (replaced_tmpdir_) {
+        setenv("TMPDIR", replaced_tmpdir_->c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+platform::ComPtr<platform::IRaster> ExportSession::SelectGrid(const headless::MemoryGrid& grid,
+                                                              const std::vector<double>& values,
+                                                              const std::string& layer_name) {
+    const std::size_t index = host_.SelectRasterLayer(layer_name, headless::MemoryRasterSource::FromValues(grid, values));
+    return host_.Map().Layers().at(index).As<platform::IRasterLayer>()->Raster();
+}
+
+void ExportSession::Convert(const ExportChoice& choice, const ExtentBoxes& boxes) {
+    User().WhenShown([&](headless::ShownForm& shown) {
+        auto& dialog = shown.FormAs<tallowmere::frmTallowmere>();
+        EXPECT_TRUE(shown.Choose(dialog.optExportType(choice.subset ? 2 : 1)));
+        EXPECT_TRUE(shown.Type(*dialog.comboDataType, choice.format));
+        if (choice.subset) {
+            EXPECT_TRUE(shown.Type(*dialog.txtXmin, boxes[0]));
+            EXPECT_TRUE(shown.Type(*dialog.txtXmax, boxes[1]));
+            EXPECT_TRUE(shown.Type(*dialog.txtYmin, boxes[2]));
+            EXPECT_TRUE(shown.Type(*dialog.txtYmax, boxes[3]));
+        }
+        EXPECT_TRUE(shown.Click(*dialog.cmdConvert));
+        EXPECT_TRUE(shown.Click(*dialog.cmdCancel));
+    });
+    tallowmere::frmTallowmere& dialog = tallowmere::frmTallowmere::Instance();
+    dialog.init(host_.App());
+    const std::size_t showing = Shown().Showings().size();
+    dialog.ShowModal();
+    ASSERT_EQ(Shown().Showings().size(), showing + 1);
+    EXPECT_FALSE(Shown().Showings().back().unscripted) << "the dialog was left shown after " << choice.name;
+    EXPECT_FALSE(dialog.m_pApp) << "Cancel releases the application";
+    EXPECT_FALSE(dialog.m_pMxDoc) << "Cancel releases the document";
+}
+
+std::optional<std::string> ExportSession::ConvertTo(const ExportChoice& choice, const std::string& file_name,
+                                                    const ExtentBoxes& boxes) {
+    const std::string path = PathOf(file_name);
+    User().ChooseFile(path);
+    Convert(choice, boxes);
+    return ReadFile(path);
+}
+
+std::vector<std::string> ExportSession::MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const headless::MessageBoxRecord& box : Shown().MessageBoxes()) texts.push_back(box.text);
+    return texts;
+}
+
+headless::MemoryGrid GridOf(std::int32_t columns, std::int32_t rows, double xmin, double ymin, double cell_width,
+                            double cell_height) {
+    headless::MemoryGrid grid;
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.xmin = xmin;
+    grid.ymin = ymin;
+    grid.cell_width = cell_width;
+    grid.cell_height = cell_height;
+    grid.no_data = -9999;
+    return grid;
+}
+
+std::vector<double> RowColumnValues(std::int32_t columns, std::int32_t rows) {
+    std::vector<double> values;
+    for (std::int32_t row = 0; row < rows; ++row) {
+        for (std::int32_t column = 0; column < columns; ++column) values.push_back(10 * row + column);
+    }
+    return values;
+}
+
+std::string ErrorReport(const ExportChoice& choice, const std::string& number, const std::string& description) {
+    const std::string_view format = choice.format;
+    if (!choice.subset && format == "ZMAP XYZ") return number + "  " + description;
+    if (!choice.subset && format == "GXF ASCII") {
+        return "Grid may be too large resulting in failure\r\n" + number + "  " + description;
+    }
+    return number + "\r\n" + description;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool HasOwnGrid(const platform::ComPtr<platform::IRaster>& raster) {
+    auto props = raster.As<platform::IRasterProps>();
+    auto band = raster.As<platform::IRasterBandCollection>()->Item(0).As<platform::IRasterProps>();
+    platform::ComPtr<platform::IEnvelope> extent = props->Extent();
+    platform::ComPtr<platform::IEnvelope> own = band->Extent();
+    return props->Width() == band->Width() && props->Height() == band->Height() && extent->XMin() == own->XMin() &&
+           extent->XMax() == own->XMax() && extent->YMin() == own->YMin() && extent->YMax() == own->YMax();
+}
+
+std::uint32_t ReferenceCount(platform::IUnknown& object) {
+    object.AddRef();
+    return object.Release();
+}
+
+}  // namespace exports_test

@@ -1,0 +1,328 @@
+// The bytes each of the six exports writes for small rasters, compared with texts built by hand.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/exports/export_session.h"
+#include "tests/exports/tiny_grid.h"
+
+namespace exports_test {
+namespace {
+
+// 4 x 4 cells of 25 from (1000, 5000); the cell of row r (from the top) and column c holds 10r + c.
+headless::MemoryGrid SubsetGrid() { return GridOf(4, 4, 1000, 5000, 25, 25); }
+std::vector<double> SubsetValues() { return RowColumnValues(4, 4); }
+// Snaps to 1025..1100 x 5000..5075: columns 1 to 3 and rows 1 to 3 of the raster.
+const ExtentBoxes kWindowBoxes{"1030", "1090", "5010", "5060"};
+
+struct GoldenCase {
+    const char* what;
+    ExportChoice choice;
+    headless::MemoryGrid grid;
+    std::vector<double> values;
+    std::string layer_name;
+    std::string file_name;
+    ExtentBoxes boxes;
+    std::string expected;
+};
+
+std::vector<GoldenCase> GoldenCases() {
+    return {
+        {"ZMAP grid: five nodes a line, a column's rest on a line of its own; null, negative, zero, 1E+100",
+         kZmapGrid,
+         GridOf(2, 6, 1000, 5000, 25, 25),
+         {1234.5, -1234.5, 0, 0.5, -0.5, -9999, 7, 12.25, 100, -3, 0.001, 1e100},
+         "Depth",
+         "written.dat",
+         {},
+         "!\n"
+         "! FILE NAME : Depth\n"
+         "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
+         "! FORMATTED FILE CREATION TIME: 9:05\n"
+         "!\n"
+         "@Depth HEADER, GRID, 5\n"
+         "15 , 0.10000000E+31,  , 7 , 1\n"
+         "6, 2, 1012.5, 1037.5, 5012.5, 5137.5\n"
+         "25, 0. , 0.\n"
+         "@\n"
+         " 1.23450000E+03 0.00000000E+00 -5.0000000E-01 7.00000000E+00 1.00000000E+02\n"
+         " 1.00000000E-03\n"
+         " -1.2345000E+03 5.00000000E-01 0.10000000E+31 1.22500000E+01 -3.0000000E+00\n"
+         " 1.00000000E+100\n"},
+        {"ZMAP XYZ: column by column from the north-west cell, negative eastings, a layer name with a comma",
+         kZmapXyz,
+         GridOf(3, 2, -50, 5000, 25, 25),
+         {1, 2, 3, -4, -9999, 0},
+         "Top, Reservoir A",
+         "points.dat",
+         {},
+         "!\n"
+         "!     FILE NAME :  Top, Reservoir A\n"
+         "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
+         "!     FORMATTED FILE CREATION TIME:   9:05\n"
+         "!\n"
+         "@Top, Reservoir A HEADER                    ,      DATA,      80,       1\n"
+         " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0\n"
+         " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
+         " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
+         "@\n"
+         "-3.7500000E+01 5.03750000E+03 1.00000000E+00\n"
+         "-3.7500000E+01 5.01250000E+03 -4.0000000E+00\n"
+         "-1.2500000E+01 5.03750000E+03 2.00000000E+00\n"
+         "-1.2500000E+01 5.01250000E+03 0.10000000E+31\n"
+         "1.25000000E+01 5.03750000E+03 3.00000000E+00\n"
+         "1.25000000E+01 5.01250000E+03 0.00000000E+00\n"},
+        {"GXF: rows of 25 five-character points cut 11, 11, 3; of 25 four-character points cut 14, 11",
+         kGxf,
+         GridOf(25, 2, -500, 5000, 25, 25),
+         {12.25, 12.25, 12.25, -9999, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25,
+          12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25,
+          -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,
+          -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5},
+         "Depth",
+         "grid.gxf",
+         {},
+         "#TITLE\r\n"
+         "Depth\r\n"
+         "#POINTS\r\n"
+         "25\r\n"
+         "#ROWS\r\n"
+         "2\r\n"
+         "#PTSEPARATION\r\n"
+         "25\r\n"
+         "#RWSEPARATION\r\n"
+         "25\r\n"
+         "#XORIGIN\r\n"
+         "-500\r\n"
+         "#YORIGIN\r\n"
+         "5000\r\n"
+         "#SENSE\r\n"
+         "-2 \r\n"
+         "#DUMMY\r\n"
+         "-1e32\r\n"
+         "#GRID\r\n"
+         "12.25 12.25 12.25 -1e32 12.25 12.25 12.25 12.25 12.25 12.25 12.25 \r\n"
+         "12.25 12.25 12.25 12.25 12.25 12.25 12.25 12.25 12.25 12.25 12.25 \r\n"
+         "12.25 12.25 12.25 \r\n"
+         "-1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 \r\n"
+         "-1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 \r\n"},
+        {"ZMAP grid subset of the window 1025..1100 x 5000..5075",
+         kZmapGridSubset,
+         SubsetGrid(),
+         SubsetValues(),
+         "Depth",
+         "subset.dat",
+         kWindowBoxes,
+         "!\n"
+         "! FILE NAME : Depth\n"
+         "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
+         "! FORMATTED FILE CREATION TIME: 9:05\n"
+         "!\n"
+         "@Depth HEADER, GRID, 5\n"
+         "15 , 0.10000000E+31,  , 7 , 1\n"
+         "3, 3, 1037.5, 1087.5, 5012.5, 5062.5\n"
+         "25, 0. , 0.\n"
+         "@\n"
+         " 1.10000000E+01 2.10000000E+01 3.10000000E+01\n"
+         " 1.20000000E+01 2.20000000E+01 3.20000000E+01\n"
+         " 1.30000000E+01 2.30000000E+01 3.30000000E+01\n"},
+        {"ZMAP XYZ subset of the window 1025..1100 x 5000..5075",
+         kZmapXyzSubset,
+         SubsetGrid(),
+         SubsetValues(),
+         "Depth",
+         "subset.dat",
+         kWindowBoxes,
+         "!\n"
+         "!     FILE NAME :  Depth\n"
+         "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
+         "!     FORMATTED FILE CREATION TIME:   9:05\n"
+         "!\n"
+         "@Depth HEADER                    ,      DATA,      80,       1\n"
+         " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0\n"
+         " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
+         " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
+         "@\n"
+         "1.03750000E+03 5.06250000E+03 1.10000000E+01\n"
+         "1.03750000E+03 5.03750000E+03 2.10000000E+01\n"
+         "1.03750000E+03 5.01250000E+03 3.10000000E+01\n"
+         "1.06250000E+03 5.06250000E+03 1.20000000E+01\n"
+         "1.06250000E+03 5.03750000E+03 2.20000000E+01\n"
+         "1.06250000E+03 5.01250000E+03 3.20000000E+01\n"
+         "1.08750000E+03 5.06250000E+03 1.30000000E+01\n"
+         "1.08750000E+03 5.03750000E+03 2.30000000E+01\n"
+         "1.08750000E+03 5.01250000E+03 3.30000000E+01\n"},
+        {"GXF subset of the window 1025..1100 x 5000..5075",
+         kGxfSubset,
+         SubsetGrid(),
+         SubsetValues(),
+         "Depth",
+         "subset.gxf",
+         kWindowBoxes,
+         "#TITLE\r\n"
+         "Depth\r\n"
+         "#POINTS\r\n"
+         "3\r\n"
+         "#ROWS\r\n"
+         "3\r\n"
+         "#PTSEPARATION\r\n"
+         "25\r\n"
+         "#RWSEPARATION\r\n"
+         "25\r\n"
+         "#XORIGIN\r\n"
+         "1025\r\n"
+         "#YORIGIN\r\n"
+         "5000\r\n"
+         "#SENSE\r\n"
+         "-2 \r\n"
+         "#DUMMY\r\n"
+         "-1e32\r\n"
+         "#GRID\r\n"
+         "11 12 13 \r\n"
+         "21 22 23 \r\n"
+         "31 32 33 \r\n"},
+        {"GXF of a layer with an empty name: an empty second line", kGxf, GridOf(1, 1, 0, 0, 1, 1), {0}, "", "empty.gxf",
+         {},
+         "#TITLE\r\n"
+         "\r\n"
+         "#POINTS\r\n"
+         "1\r\n"
+         "#ROWS\r\n"
+         "1\r\n"
+         "#PTSEPARATION\r\n"
+         "1\r\n"
+         "#RWSEPARATION\r\n"
+         "1\r\n"
+         "#XORIGIN\r\n"
+         "0\r\n"
+         "#YORIGIN\r\n"
+         "0\r\n"
+         "#SENSE\r\n"
+         "-2 \r\n"
+         "#DUMMY\r\n"
+         "-1e32\r\n"
+         "#GRID\r\n"
+         "0 \r\n"},
+    };
+}
+
+TEST(GoldenFilesTest, EachExportWritesTheBytesOfItsFormat) {
+    for (const GoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.what);
+        ExportSession session;
+        const auto raster = session.SelectGrid(c.grid, c.values, c.layer_name);
+        EXPECT_EQ(session.ConvertTo(c.choice, c.file_name, c.boxes), c.expected);
+        EXPECT_TRUE(session.MessageTexts().empty());
+        EXPECT_TRUE(HasOwnGrid(raster));
+    }
+}
+
+TEST(GoldenFilesTest, TheTinyRasterAndItsEastTwoColumns) {
+    for (const ExportChoice& choice : kAllExports) {
+        SCOPED_TRACE(choice.name);
+        ExportSession session;
+        session.SelectGrid(TinyGrid(), TinyValues());
+        EXPECT_EQ(session.ConvertTo(choice, "tiny.txt", TinyWindowBoxes()), TinyGolden(choice));
+    }
+}
+
+TEST(GoldenFilesTest, ZmapGridHeaderOfA200By100GridPutsRowsFirstAndCellCentres) {
+    ExportSession session;
+    session.SelectGrid(GridOf(200, 100, 500000, 4000000, 10, 10), std::vector<double>(200 * 100, 0.0));
+    const std::optional<std::string> file = session.ConvertTo(kZmapGrid, "big.dat");
+    ASSERT_TRUE(file);
+    const std::string header =
+        "!\n"
+        "! FILE NAME : Depth\n"
+        "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
+        "! FORMATTED FILE CREATION TIME: 9:05\n"
+        "!\n"
+        "@Depth HEADER, GRID, 5\n"
+        "15 , 0.10000000E+31,  , 7 , 1\n"
+        "100, 200, 500005, 501995, 4000005, 4000995\n"
+        "10, 0. , 0.\n"
+        "@\n";
+    const std::string column_line = " 0.00000000E+00 0.00000000E+00 0.00000000E+00 0.00000000E+00 0.00000000E+00\n";
+    std::string expected = header;
+    for (int line = 0; line < 200 * 20; ++line) expected += column_line;
+    EXPECT_EQ(*file, expected);
+}
+
+// A single cell's text in each whole-grid format, with the pixel type and no-data value given.
+struct CellCase {
+    const char* what;
+    platform::PixelType type;
+    double value;
+    std::optional<double> no_data;
+    const char* zmap;  // the ZMAP node or value text
+    const char* gxf;   // the GXF point text
+};
+
+const CellCase kCellCases[] = {
+    {"positive double", platform::PixelType::Double, 1234.5, -9999, "1.23450000E+03", "1234.5"},
+    {"negative double: seven decimals", platform::PixelType::Double, -1234.5, -9999, "-1.2345000E+03", "-1234.5"},
+    {"zero", platform::PixelType::Double, 0, -9999, "0.00000000E+00", "0"},
+    {"negative zero", platform::PixelType::Double, -0.0, -9999, "0.00000000E+00", "0"},
+    {"zero when zero is the no-data value", platform::PixelType::Double, 0, 0, "0.10000000E+31", "-1e32"},
+    {"the no-data value", platform::PixelType::Double, -9999, -9999, "0.10000000E+31", "-1e32"},
+    {"single-precision 0.1 widened", platform::PixelType::Float, 0.1, -9999, "1.00000001E-01", "0.100000001490116"},
+    {"a three-digit exponent", platform::PixelType::Double, 1e100, -9999, "1.00000000E+100", "1E+100"},
+    {"a negative long", platform::PixelType::Long, -7, -9999, "-7.0000000E+00", "-7"},
+    {"a byte of a band without no-data value", platform::PixelType::UChar, 255, std::nullopt, "2.55000000E+02",
+     "255"},
+    {"NaN is null", platform::PixelType::Double, std::numeric_limits<double>::quiet_NaN(), -9999, "0.10000000E+31",
+     "-1e32"},
+    {"NaN matches a no-data value of NaN", platform::PixelType::Double, std::numeric_limits<double>::quiet_NaN(),
+     std::numeric_limits<double>::quiet_NaN(), "0.10000000E+31", "-1e32"},
+    {"NaN of a band without no-data value", platform::PixelType::Double, std::numeric_limits<double>::quiet_NaN(),
+     std::nullopt, "0.10000000E+31", "-1e32"},
+    {"infinity is null", platform::PixelType::Double, std::numeric_limits<double>::infinity(), -9999,
+     "0.10000000E+31", "-1e32"},
+    {"minus infinity is null", platform::PixelType::Float, -std::numeric_limits<double>::infinity(), -9999,
+     "0.10000000E+31", "-1e32"},
+};
+
+TEST(GoldenFilesTest, OneCellInEachFormat) {
+    const std::string zmap_grid_header =
+        "!\n"
+        "! FILE NAME : Cell\n"
+        "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
+        "! FORMATTED FILE CREATION TIME: 9:05\n"
+        "!\n"
+        "@Cell HEADER, GRID, 5\n"
+        "15 , 0.10000000E+31,  , 7 , 1\n"
+        "1, 1, 0.5, 0.5, 0.5, 0.5\n"
+        "1, 0. , 0.\n"
+        "@\n";
+    const std::string zmap_xyz_header =
+        "!\n"
+        "!     FILE NAME :  Cell\n"
+        "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
+        "!     FORMATTED FILE CREATION TIME:   9:05\n"
+        "!\n"
+        "@Cell HEADER                    ,      DATA,      80,       1\n"
+        " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0\n"
+        " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
+        " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
+        "@\n";
+    const std::string gxf_header =
+        "#TITLE\r\nCell\r\n#POINTS\r\n1\r\n#ROWS\r\n1\r\n#PTSEPARATION\r\n1\r\n#RWSEPARATION\r\n1\r\n"
+        "#XORIGIN\r\n0\r\n#YORIGIN\r\n0\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n";
+    for (const CellCase& c : kCellCases) {
+        SCOPED_TRACE(c.what);
+        headless::MemoryGrid grid;
+        grid.pixel_type = c.type;
+        grid.no_data = c.no_data;
+        ExportSession session;
+        session.SelectGrid(grid, {c.value}, "Cell");
+        EXPECT_EQ(session.ConvertTo(kZmapGrid, "cell.dat"), zmap_grid_header + " " + c.zmap + "\n");
+        EXPECT_EQ(session.ConvertTo(kZmapXyz, "cell.xyz"),
+                  zmap_xyz_header + "5.00000000E-01 5.00000000E-01 " + c.zmap + "\n");
+        EXPECT_EQ(session.ConvertTo(kGxf, "cell.gxf"), gxf_header + c.gxf + " \r\n");
+        EXPECT_TRUE(session.MessageTexts().empty());
+    }
+}
+
+}  // namespace
+}  // namespace exports_test
