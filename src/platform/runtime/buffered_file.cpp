@@ -40,6 +40,21 @@ int CloseDescriptor(int descriptor) noexcept {
 
 }  // namespace
 
+int BufferedFile::WriteLines(const char* data, std::size_t size, std::size_t& done) noexcept {
+    const int error = WriteAll(descriptor_, data, size, done);
+    if (error != 0 && done > 0) {
+        // A line cut by the failure is taken back, so that the file holds whole lines only.
+        const void* last_end = memrchr(data, '\n', done);
+        const std::size_t whole = last_end == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(last_end) - data) + 1;
+        if (whole < done && ::ftruncate(descriptor_, written_ + static_cast<off_t>(whole)) == 0 &&
+            ::lseek(descriptor_, written_ + static_cast<off_t>(whole), SEEK_SET) >= 0) {
+            done = whole;
+        }
+    }
+    written_ += static_cast<off_t>(done);
+    return error;
+}
+
 BufferedFile::BufferedFile(const std::string& path, Existing existing, std::size_t chunk_size)
     : chunk_(std::make_unique_for_overwrite<char[]>(chunk_size)), chunk_size_(chunk_size) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (existing == Existing::kReplace ? O_TRUNC : O_EXCL);
@@ -52,7 +67,7 @@ BufferedFile::BufferedFile(const std::string& path, Existing existing, std::size
 BufferedFile::~BufferedFile() {
     if (!IsOpen()) return;
     std::size_t done = 0;
-    static_cast<void>(WriteAll(descriptor_, chunk_.get(), used_, done));
+    static_cast<void>(WriteLines(chunk_.get(), used_, done));
     static_cast<void>(CloseDescriptor(descriptor_));
 }
 
@@ -69,7 +84,7 @@ void BufferedFile::WriteText(std::string_view utf8, std::string_view line_end) {
         std::string bytes = ToWindows1252(utf8);
         bytes += line_end;
         std::size_t done = 0;
-        if (const int error = WriteAll(descriptor_, bytes.data(), bytes.size(), done); error != 0) {
+        if (const int error = WriteLines(bytes.data(), bytes.size(), done); error != 0) {
             throw FileError(error);
         }
         return;
@@ -84,7 +99,7 @@ void BufferedFile::WriteText(std::string_view utf8, std::string_view line_end) {
 void BufferedFile::Flush() {
     RequireOpen();
     std::size_t done = 0;
-    const int error = WriteAll(descriptor_, chunk_.get(), used_, done);
+    const int error = WriteLines(chunk_.get(), used_, done);
     std::memmove(chunk_.get(), chunk_.get() + done, used_ - done);
     used_ -= done;
     if (error != 0) throw FileError(error);
@@ -93,7 +108,7 @@ void BufferedFile::Flush() {
 void BufferedFile::Close() {
     if (!IsOpen()) return;
     std::size_t done = 0;
-    int error = WriteAll(descriptor_, chunk_.get(), used_, done);
+    int error = WriteLines(chunk_.get(), used_, done);
     const int close_error = CloseDescriptor(std::exchange(descriptor_, -1));
     if (error == 0) error = close_error;
     chunk_.reset();

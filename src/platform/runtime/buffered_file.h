@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,11 +42,15 @@ public:
 
 private:
     void RequireOpen() const;
+    // Writes `size` bytes of `data`, and gives 0 or the errno of a failure. After a failure the
+    // file ends with the last complete line it received, and `done` counts the bytes that stay.
+    int WriteLines(const char* data, std::size_t size, std::size_t& done) noexcept;
 
     std::unique_ptr<char[]> chunk_;
     std::size_t chunk_size_;
     std::size_t used_ = 0;
     int descriptor_ = -1;
+    off_t written_ = 0;  // bytes in the file
 };
 
 }  // namespace platform

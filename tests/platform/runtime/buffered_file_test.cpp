@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +124,42 @@ TEST(BufferedFileOnAFullDisk, DestroyingAnUnclosedFileRaisesNothing) {
         BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace);
         file.WriteText("lost with nobody to tell");
     });
+}
+
+// A file-size limit makes the system take part of a chunk and then refuse the rest, as a disk that
+// fills up midway does. The file keeps whole lines only, and the cut line waits for the next try.
+class SizeLimit {
+public:
+    explicit SizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~SizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    SizeLimit(const SizeLimit&) = delete;
+    SizeLimit& operator=(const SizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(BufferedFileTest, WriteCutShortLeavesOnlyWholeLines) {
+    const std::string path = temp_.File("cut.dat");
+    {
+        SizeLimit limit(25);
+        BufferedFile file(path, BufferedFile::Existing::kReplace, 64);
+        for (int i = 0; i < 3; ++i) file.WriteText("line of ten", "\r\n");  // 13 bytes each
+        EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
+        EXPECT_EQ(ReadBytes(path), "line of ten\r\n");
+        EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
+    }
+    EXPECT_EQ(ReadBytes(path), "line of ten\r\n");
 }
 
 }  // namespace
