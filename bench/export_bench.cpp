@@ -1,0 +1,75 @@
+// The cell loop of each writer, on a float raster in memory, through the export dialog as a person
+// runs it. Reports nanoseconds and bytes per cell; the file goes to the temporary directory.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialog/frm_tallowmere.h"
+#include "hosts/headless/forms/shown_form.h"
+#include "hosts/headless/host.h"
+#include "hosts/headless/raster/memory_raster_source.h"
+
+namespace {
+
+constexpr std::int32_t kSide = 1000;
+
+std::vector<double> DemLikeCells() {
+    std::vector<double> cells(static_cast<std::size_t>(kSide) * kSide);
+    for (std::int32_t row = 0; row < kSide; ++row) {
+        for (std::int32_t column = 0; column < kSide; ++column) {
+            cells[static_cast<std::size_t>(row) * kSide + static_cast<std::size_t>(column)] =
+                static_cast<float>(120.0 + 35.0 * std::sin(column * 0.013) * std::cos(row * 0.017) + column * 0.01);
+        }
+    }
+    return cells;
+}
+
+void RunExport(benchmark::State& state, const char* format) {
+    headless::Host host;
+    headless::MemoryGrid grid;
+    grid.columns = kSide;
+    grid.rows = kSide;
+    grid.xmin = 500000;
+    grid.ymin = 4000000;
+    grid.cell_width = 25;
+    grid.cell_height = 25;
+    grid.pixel_type = platform::PixelType::Float;
+    grid.no_data = -9999;
+    host.SelectRasterLayer("Dem", headless::MemoryRasterSource::FromValues(grid, DemLikeCells()));
+    const std::string path = (std::filesystem::temp_directory_path() / "tallowmere-bench.out").string();
+
+    auto& dialog = tallowmere::frmTallowmere::Instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(path);  // so that the save dialog asks nothing
+        state.ResumeTiming();
+        dialog.init(host.App());
+        host.User().ChooseFile(path);
+        host.User().WhenShown([&](headless::ShownForm& shown) {
+            shown.Choose(dialog.optExportType(1));
+            shown.Type(*dialog.comboDataType, format);
+            shown.Click(*dialog.cmdConvert);
+            shown.Click(*dialog.cmdCancel);
+        });
+        dialog.ShowModal();
+    }
+    if (!host.Shown().MessageBoxes().empty()) state.SkipWithError(host.Shown().MessageBoxes().back().text.c_str());
+    const auto bytes = std::filesystem::file_size(path);
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+
+void BM_ZmapGridExport(benchmark::State& state) { RunExport(state, "ZMAP GRID"); }
+void BM_ZmapXyzExport(benchmark::State& state) { RunExport(state, "ZMAP XYZ"); }
+void BM_GxfExport(benchmark::State& state) { RunExport(state, "GXF ASCII"); }
+
+BENCHMARK(BM_ZmapGridExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZmapXyzExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GxfExport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
