@@ -5,11 +5,16 @@
 
 namespace platform {
 
+const std::string& Variant::Text() const noexcept {
+    static const std::string kNoText;
+    return text_ ? *text_ : kNoText;
+}
+
 double Variant::SlowToDouble() const {
     switch (type_) {
         case VarType::Empty: return 0.0;
         case VarType::Null: throw ComError(kInvalidUseOfNull);
-        case VarType::String: return TextToDouble(text_);
+        case VarType::String: return TextToDouble(Text());
         default: throw ComError(kTypeMismatch);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -26,7 +27,8 @@ public:
     explicit Variant(std::uint64_t v) noexcept : type_(VarType::UI8) { unsigned_ = v; }
     explicit Variant(float v) noexcept : type_(VarType::R4) { real_ = v; }
     explicit Variant(double v) noexcept : type_(VarType::R8) { real_ = v; }
-    explicit Variant(std::string v) : type_(VarType::String), text_(std::move(v)) {}
+    explicit Variant(std::string v)
+        : type_(VarType::String), text_(std::make_shared<const std::string>(std::move(v))) {}
     explicit Variant(const char* v) : Variant(std::string(v)) {}
 
     VarType Type() const noexcept { return type_; }
@@ -55,7 +57,8 @@ public:
 
     // The value held, for the integer and boolean types.
     std::int64_t IntegerValue() const noexcept { return integer_; }
-    const std::string& Text() const noexcept { return text_; }
+    // The text held, for the string type; empty for any other.
+    const std::string& Text() const noexcept;
 
 private:
     explicit Variant(VarType type) noexcept : type_(type) {}
@@ -67,7 +70,9 @@ private:
         std::uint64_t unsigned_;
         double real_;
     };
-    std::string text_;
+    // Shared, since a text never changes once held; kept apart so that the numeric Variants a
+    // raster hands out per cell cost no more than their number.
+    std::shared_ptr<const std::string> text_;
 };
 
 }  // namespace platform

@@ -56,7 +56,7 @@ std::size_t PixelBlockBytes(platform::PixelType type, std::int32_t width, std::i
 }
 
 PixelBlock::PixelBlock(platform::PixelType type, std::int32_t width, std::int32_t height)
-    : type_(type), width_(width), height_(height) {
+    : type_(type), cell_size_(PixelByteSize(type)), width_(width), height_(height) {
     const std::size_t bytes = PixelBlockBytes(type, width, height);
     cells_.reset(new (std::nothrow) std::byte[bytes]());
     if (!cells_) {
@@ -102,6 +102,12 @@ Variant PixelBlock::GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
     }
     const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     const std::byte* cells = cells_.get();
+    // Walks down a column stride a whole row per cell, further than the processor's own
+    // prefetcher looks ahead; asking for the cell some rows below keeps such walks in cache and
+    // costs a walk along a row next to nothing.
+    if (y + kPrefetchRows < height_) {
+        __builtin_prefetch(cells + (i + kPrefetchRows * static_cast<std::size_t>(width_)) * cell_size_);
+    }
     switch (type_) {
         case platform::PixelType::U1:
         case platform::PixelType::U2:

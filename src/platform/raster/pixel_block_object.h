@@ -41,7 +41,10 @@ public:
 private:
     [[noreturn]] void ThrowBadCell(std::int32_t plane, std::int32_t x, std::int32_t y) const;
 
+    static constexpr std::int32_t kPrefetchRows = 12;
+
     platform::PixelType type_;
+    std::size_t cell_size_;
     std::int32_t width_;
     std::int32_t height_;
     std::unique_ptr<std::byte[]> cells_;
