@@ -12,10 +12,10 @@
 namespace tallowmere {
 namespace {
 
-using number_text::DigitBlock;
-
-// printf's %G with `precision` significant digits, the point replaced by the separator.
-void AppendGeneralText(std::string& out, double value, int precision, std::string_view separator) {
+// printf's %G with kPrecision significant digits, the point replaced by the separator. A
+// template, so that the digit count is a constant throughout.
+template <int kPrecision>
+void AppendGeneralText(std::string& out, double value, std::string_view separator) {
     if (!std::isfinite(value)) {
         number_text::AppendNonFiniteText(out, value);
         return;
@@ -25,43 +25,41 @@ void AppendGeneralText(std::string& out, double value, int precision, std::strin
         return;
     }
     const number_text::SignificantDigits rounded =
-        number_text::RoundToSignificantDigits(std::fabs(value), precision);
-    const DigitBlock block(rounded.digits, precision);
-    const char* digits = block.Digits();
-    const int count = block.CountWithoutTrailingZeros();
+        number_text::RoundToSignificantDigits(std::fabs(value), kPrecision);
+    const number_text::DigitChars digits = number_text::ToDigitChars(rounded.digits, kPrecision);
+    const int significant = digits.significant;
     const int exponent = rounded.exponent;
+    const char point = number_text::SeparatorChar(separator);
 
-    // Room for the longest text plus the 16 characters that every digit copy moves.
-    std::array<char, 48> text;
+    // Room for the longest text and for the 16 bytes every store of digits writes.
+    std::array<char, number_text::kTextBufferSize> text;
     char* p = text.data();
     if (value < 0) *p++ = '-';
     std::size_t separator_at = number_text::kNoSeparator;
-    auto put_separator = [&] {
-        separator_at = static_cast<std::size_t>(p - text.data());
-        *p++ = '.';
-    };
-    if (exponent >= 0 && exponent < precision) {
+    if (exponent >= 0 && exponent < kPrecision) {
         const int whole_digits = exponent + 1;
-        std::memcpy(p, digits, DigitBlock::kMaxDigits);
-        p += whole_digits;
-        if (count > whole_digits) {
-            put_separator();
-            std::memcpy(p, digits + whole_digits, DigitBlock::kMaxDigits);
-            p += count - whole_digits;
+        if (significant <= whole_digits) {
+            number_text::StoreChars(p, digits.chars);
+            p += whole_digits;
+        } else {
+            number_text::StoreCharsWithSeparator(p, digits.chars, whole_digits, point);
+            separator_at = static_cast<std::size_t>(p + whole_digits - text.data());
+            p += significant + 1;
         }
     } else if (exponent < 0 && exponent >= -4) {
-        *p++ = '0';
-        put_separator();
-        std::memcpy(p, "000", 3);
-        p += -exponent - 1;
-        std::memcpy(p, digits, DigitBlock::kMaxDigits);
-        p += count;
+        std::memcpy(p, "0.000", 5);
+        p[1] = point;
+        separator_at = static_cast<std::size_t>(p + 1 - text.data());
+        p += 1 - exponent;  // "0", the separator and -exponent - 1 zeros
+        number_text::StoreChars(p, digits.chars);
+        p += significant;
     } else {
-        *p++ = digits[0];
-        if (count > 1) {
-            put_separator();
-            std::memcpy(p, digits + 1, DigitBlock::kMaxDigits);
-            p += count - 1;
+        if (significant == 1) {
+            *p++ = static_cast<char>(static_cast<std::uint8_t>(digits.chars));
+        } else {
+            number_text::StoreCharsWithSeparator(p, digits.chars, 1, point);
+            separator_at = static_cast<std::size_t>(p + 1 - text.data());
+            p += significant + 1;
         }
         p = number_text::WriteExponent(p, exponent);
     }
@@ -72,12 +70,12 @@ void AppendGeneralText(std::string& out, double value, int precision, std::strin
 }  // namespace
 
 void AppendDoubleText(std::string& out, double value, std::string_view decimal_separator) {
-    AppendGeneralText(out, value, 15, decimal_separator);
+    AppendGeneralText<15>(out, value, decimal_separator);
 }
 
 void AppendSingleText(std::string& out, double value, std::string_view decimal_separator) {
     static_assert(std::numeric_limits<float>::is_iec559, "out-of-range values must become infinities");
-    AppendGeneralText(out, static_cast<double>(static_cast<float>(value)), 7, decimal_separator);
+    AppendGeneralText<7>(out, static_cast<double>(static_cast<float>(value)), decimal_separator);
 }
 
 std::string DoubleText(double value, std::string_view decimal_separator) {

@@ -10,31 +10,38 @@
 
 namespace tallowmere {
 
-void AppendZmapValueText(std::string& out, double value, std::string_view decimal_separator) {
-    if (!std::isfinite(value)) {
-        number_text::AppendNonFiniteText(out, value);
-        return;
-    }
-    // The minus sign takes the place of the last decimal, so both signs give the same width.
-    const bool negative = value < 0;
-    const int significant = negative ? 8 : 9;
-    number_text::SignificantDigits rounded{0, 0};
-    if (value != 0) rounded = number_text::RoundToSignificantDigits(std::fabs(value), significant);
-    const number_text::DigitBlock block(rounded.digits, significant);
-    const char* digits = block.Digits();
+namespace {
 
-    // Room for the longest text plus the 16 characters the digit copy moves.
-    std::array<char, 40> text;
+// The ZMAP value text of a finite value with kSignificant digits, 8 below zero and 9 otherwise:
+// the minus sign takes the place of the last decimal, so both signs give the same width.
+template <int kSignificant>
+void AppendScientific(std::string& out, double value, std::string_view decimal_separator) {
+    number_text::SignificantDigits rounded{0, 0};
+    if (value != 0) rounded = number_text::RoundToSignificantDigits(std::fabs(value), kSignificant);
+    const number_text::DigitChars digits = number_text::ToDigitChars(rounded.digits, kSignificant);
+
+    // Room for the longest text and for the 16 bytes every store of digits writes.
+    std::array<char, number_text::kTextBufferSize> text;
     char* p = text.data();
-    if (negative) *p++ = '-';
-    *p++ = digits[0];
-    const auto separator_at = static_cast<std::size_t>(p - text.data());
-    *p++ = '.';
-    std::memcpy(p, digits + 1, number_text::DigitBlock::kMaxDigits);
-    p += significant - 1;
+    if (value < 0) *p++ = '-';
+    const auto separator_at = static_cast<std::size_t>(p + 1 - text.data());
+    number_text::StoreCharsWithSeparator(p, digits.chars, 1, number_text::SeparatorChar(decimal_separator));
+    p += kSignificant + 1;
     p = number_text::WriteExponent(p, rounded.exponent);
     number_text::AppendWithSeparator(out, text.data(), static_cast<std::size_t>(p - text.data()),
                                      separator_at, decimal_separator);
+}
+
+}  // namespace
+
+void AppendZmapValueText(std::string& out, double value, std::string_view decimal_separator) {
+    if (!std::isfinite(value)) {
+        number_text::AppendNonFiniteText(out, value);
+    } else if (value < 0) {
+        AppendScientific<8>(out, value, decimal_separator);
+    } else {
+        AppendScientific<9>(out, value, decimal_separator);
+    }
 }
 
 std::string ZmapValueText(double value, std::string_view decimal_separator) {

@@ -20,7 +20,7 @@ namespace tallowmere {
 namespace {
 
 #ifdef TALLOWMERE_FEWER_NUMBER_SAMPLES
-constexpr std::size_t kSamplesPerKind = 50000;
+constexpr std::size_t kSamplesPerKind = 100000;
 #else
 constexpr std::size_t kSamplesPerKind = 400000;
 #endif

@@ -14,7 +14,7 @@ namespace tallowmere::number_text {
 namespace {
 
 #ifdef TALLOWMERE_FEWER_NUMBER_SAMPLES
-constexpr std::size_t kSamples = 5000;
+constexpr std::size_t kSamples = 20000;
 #else
 constexpr std::size_t kSamples = 50000;
 #endif
