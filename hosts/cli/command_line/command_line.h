@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace cli {
+
+// --help on the command (empty topic) or on one of its verbs ("export", "info").
+struct HelpRequest {
+    std::string topic;
+};
+
+struct VersionRequest {};
+
+enum class ProgressMode {
+    Auto,   // a progress line when stderr is a terminal
+    Shown,  // --progress: a progress line wherever stderr goes
+    Quiet,  // --quiet: nothing but errors
+};
+
+struct ExportRequest {
+    std::string format = "ZMAP GRID";                  // one of the dialog's format texts
+    std::optional<std::array<std::string, 4>> subset;  // XMIN XMAX YMIN YMAX, as given
+    std::optional<std::string> layer_name;
+    bool overwrite = false;
+    ProgressMode progress = ProgressMode::Auto;
+    std::string input;
+    std::string output;
+};
+
+struct InfoRequest {
+    std::string input;
+};
+
+using Request = std::variant<HelpRequest, VersionRequest, ExportRequest, InfoRequest>;
+
+// What the arguments after the program's name ask for. Raises UsageError for anything else:
+// no verb, an unknown verb or option, a missing option value, a FORMAT that is not one of the
+// dialog's texts or their short names, --progress with --quiet, a wrong number of paths.
+Request ParseCommandLine(std::span<const std::string> arguments);
+
+// The dialog's format text for a FORMAT given on the command line: the text itself ("ZMAP GRID",
+// "ZMAP XYZ", "GXF ASCII") or its short name (zmap-grid, zmap-xyz, gxf); none for anything else.
+std::optional<std::string> FormatText(const std::string& given);
+
+}  // namespace cli

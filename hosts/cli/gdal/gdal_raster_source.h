@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gdal.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hosts/cli/gdal/gdal_cell_layout.h"
+#include "hosts/cli/gdal/grid_placement.h"
+#include "platform/raster/raster_source.h"
+
+namespace cli {
+
+// The first band of a raster GDAL opens, as a raster source. Each window is read from GDAL when
+// it is asked for, so an export holds one block of cells, never the raster.
+class GdalRasterSource final : public platform::RasterSource {
+public:
+    // Opens the raster at `path` read-only. Raises CommandError, naming the file, when GDAL
+    // cannot open it as a raster, when it has no band, when its cell type holds no cells, or
+    // when its grid is rotated, sheared or not north-up (see PlaceGrid).
+    static std::shared_ptr<GdalRasterSource> Open(const std::string& path);
+
+
+    std::int32_t Width() const override { return width_; }
+    std::int32_t Height() const override { return height_; }
+    platform::MapExtent Extent() const override { return placement_.extent; }
+    double CellWidth() const override { return placement_.cell_width; }
+    double CellHeight() const override { return placement_.cell_height; }
+    platform::PixelType CellType() const override { return layout_.pixel_type; }
+    std::optional<double> NoData() const override { return no_data_; }
+    void ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
+                    void* cells) override;
+
+    const std::string& Path() const noexcept { return path_; }
+    // GDAL's short name of the driver that opened the file ("GTiff").
+    std::string DriverName() const;
+    // GDAL's name of the band's own cell type ("Int16", "CFloat32").
+    std::string GdalTypeName() const;
+    bool Georeferenced() const noexcept { return placement_.georeferenced; }
+
+    struct DatasetCloser {
+        void operator()(void* dataset) const noexcept { GDALClose(dataset); }
+    };
+    using Dataset = std::unique_ptr<void, DatasetCloser>;
+
+    // Use Open; public only for make_shared.
+    GdalRasterSource(std::string path, Dataset dataset);
+
+private:
+    std::string path_;
+    Dataset dataset_;
+    GDALRasterBandH band_;
+    std::int32_t width_;
+    std::int32_t height_;
+    CellLayout layout_;
+    GridPlacement placement_;
+    std::optional<double> no_data_;
+};
+
+}  // namespace cli

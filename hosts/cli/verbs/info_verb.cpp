@@ -1,0 +1,47 @@
+#include "hosts/cli/verbs/info_verb.h"
+
+#include <cmath>
+#include <string>
+
+#include "hosts/cli/command_error.h"
+#include "hosts/cli/gdal/gdal_raster_source.h"
+#include "hosts/cli/shortest_text.h"
+#include "hosts/cli/verbs/platform_session.h"
+#include "platform/raster/raster_band.h"
+#include "platform/raster/raster_props.h"
+
+namespace cli {
+
+void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
+    const std::shared_ptr<GdalRasterSource> source = GdalRasterSource::Open(request.input);
+    const PlatformSession session;
+    const platform::ComPtr<platform::IRaster> raster = platform::CreateRaster(source);
+    const auto props = raster.As<platform::IRasterProps>();
+    const auto band = raster.As<platform::IRasterBandCollection>()->Item(0).As<platform::IRasterProps>();
+    const platform::ComPtr<platform::IEnvelope> extent = props->Extent();
+    const platform::ComPtr<platform::IPnt> cell = band->MeanCellSize();
+    const platform::PixelType type = band->PixelType();
+    const double no_data = band->NoDataValue().ToDouble();
+
+    std::string text;
+    text += "file:        " + request.input + " (" + source->DriverName() + ")\n";
+    text += "width:       " + std::to_string(props->Width()) + "\n";
+    text += "height:      " + std::to_string(props->Height()) + "\n";
+    text += "extent:      xmin " + ShortestText(extent->XMin()) + "  ymin " + ShortestText(extent->YMin()) + "  xmax " +
+            ShortestText(extent->XMax()) + "  ymax " + ShortestText(extent->YMax());
+    text += source->Georeferenced() ? "\n" : "  (no geotransform: unit cells from 0, 0)\n";
+    text += "cell size:   " + ShortestText(cell->X()) + " x " + ShortestText(cell->Y()) + "\n";
+    text += "pixel type:  " + std::string(platform::PixelTypeName(type)) + " (" +
+            std::to_string(static_cast<std::int32_t>(type)) + "), GDAL " + source->GdalTypeName() + "\n";
+    if (source->NoData()) {
+        text += "no-data:     " + ShortestText(no_data) + "\n";
+    } else {
+        text += "no-data:     none; cells are compared with " + ShortestText(no_data) +
+                (std::isnan(no_data) ? ", which equals no cell\n" : ", which no cell holds\n");
+    }
+    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
+        throw CommandError("cannot write to standard output");
+    }
+}
+
+}  // namespace cli

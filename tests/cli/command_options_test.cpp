@@ -1,0 +1,225 @@
+// The tallowmere command's options and its other verbs: what they print and what they change.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/command_runner.h"
+#include "tests/cli/test_rasters.h"
+
+namespace cli_test {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class CommandOptions : public testing::Test {
+protected:
+    void SetUp() override {
+        TestRaster raster;
+        raster.columns = 3;
+        raster.rows = 2;
+        raster.type = GDT_Int16;
+        raster.no_data = -99.0;
+        raster.values = {1, -99, 3, 4, 5, 6};
+        WriteGeoTiff(scratch_ / "grid.tif", raster);
+    }
+
+
+    void WriteRaster(const std::string& name, GDALDataType type, std::optional<double> no_data) {
+        TestRaster raster;
+        raster.columns = 2;
+        raster.rows = 2;
+        raster.type = type;
+        raster.no_data = no_data;
+        raster.values = {1, 2, 3, 4};
+        WriteGeoTiff(scratch_ / name, raster);
+    }
+
+    CommandResult Run(const std::vector<std::string>& arguments) { return RunCommand(arguments, scratch_.Path()); }
+
+    ScratchFolder scratch_;
+};
+
+TEST_F(CommandOptions, OverwriteReplacesAnEarlierOutput) {
+    std::ofstream(scratch_ / "grid.dat") << "an earlier export\n";
+
+    const CommandResult run = Run({"export", "--overwrite", "grid.tif", "grid.dat"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(scratch_.Content("grid.dat"), StartsWith("!\n! FILE NAME : grid\n"));
+}
+
+TEST_F(CommandOptions, OutputGoesWhereItsRelativePathSays) {
+    std::filesystem::create_directory(scratch_ / "exports");
+
+    const CommandResult run = Run({"export", "-f", "GXF ASCII", "grid.tif", "exports/../exports/grid.gxf"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(scratch_.Content("exports/grid.gxf"), StartsWith("#TITLE\r\ngrid\r\n#POINTS\r\n3\r\n"));
+}
+
+struct LayerNameCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string header;  // the start of the file
+};
+
+void PrintTo(const LayerNameCase& layer, std::ostream* out) { *out << layer.name; }
+
+class LayerName : public CommandOptions, public testing::WithParamInterface<LayerNameCase> {};
+
+TEST_P(LayerName, NamesTheLayerInTheHeader) {
+    std::vector<std::string> arguments{"export"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    arguments.insert(arguments.end(), {"grid.tif", "out.txt"});
+
+    const CommandResult run = Run(arguments);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(scratch_.Content("out.txt"), StartsWith(GetParam().header));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayerName,
+    testing::Values(LayerNameCase{"FileNameWithoutExtension", {}, "!\n! FILE NAME : grid\n"},
+                    LayerNameCase{"Given", {"--layer-name", "Top Chalk"}, "!\n! FILE NAME : Top Chalk\n"},
+                    LayerNameCase{"GivenInline", {"--layer-name=Depth", "-f", "gxf"}, "#TITLE\r\nDepth\r\n"},
+                    LayerNameCase{"XyzDefault", {"--format=ZMAP XYZ"}, "!\n!     FILE NAME :  grid\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct StderrCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> present;  // parts stderr holds
+    bool empty;                        // stderr holds nothing
+};
+
+void PrintTo(const StderrCase& shown, std::ostream* out) { *out << shown.name; }
+
+class StderrShows : public CommandOptions, public testing::WithParamInterface<StderrCase> {};
+
+// A complex raster gives the add-in's warning, which does not fail the export.
+TEST_P(StderrShows, WhatTheOptionsAskFor) {
+    WriteRaster("complex.tif", GDT_CFloat32, std::nullopt);
+    std::vector<std::string> arguments{"export"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    arguments.insert(arguments.end(), {"complex.tif", "out.txt"});
+
+    const CommandResult run = Run(arguments);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& part : GetParam().present) EXPECT_THAT(run.err, HasSubstr(part));
+    if (GetParam().empty) {
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StderrShows,
+    testing::Values(
+        StderrCase{"WarningOnly", {}, {"tallowmere: Complex grid values are not supported!\n"}, false},
+        StderrCase{"Quiet", {"--quiet"}, {}, true},
+        StderrCase{"Progress",
+                   {"--progress"},
+                   {"\rFinishing 1 of  1 grid blocks...... [", "] 100%", "Complex grid values are not supported!"},
+                   false},
+        StderrCase{"SubsetProgress",
+                   {"--progress", "-f", "zmap-xyz", "--subset", "1000", "1010", "1980", "1990"},
+                   {"\rExporting a xyz subset... [", "] 100%\n"},
+                   false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct InfoCase {
+    const char* name;
+    GDALDataType type;
+    std::optional<double> no_data;
+    std::string pixel_type_line;
+    std::string no_data_line;
+};
+
+void PrintTo(const InfoCase& info, std::ostream* out) { *out << info.name; }
+
+class Info : public CommandOptions, public testing::WithParamInterface<InfoCase> {};
+
+TEST_P(Info, PrintsWhatTheExportsSee) {
+    WriteRaster("small.tif", GetParam().type, GetParam().no_data);
+
+    const CommandResult run = Run({"info", "small.tif"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "file:        small.tif (GTiff)\n"
+                       "width:       2\n"
+                       "height:      2\n"
+                       "extent:      xmin 1000  ymin 1980  xmax 1020  ymax 2000\n"
+                       "cell size:   10 x 10\n" +
+                           GetParam().pixel_type_line + GetParam().no_data_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Info,
+    testing::Values(
+        InfoCase{"Byte", GDT_Byte, 0.0, "pixel type:  UChar (3), GDAL Byte\n", "no-data:     0\n"},
+        InfoCase{"UInt16", GDT_UInt16, 65535.0, "pixel type:  UShort (5), GDAL UInt16\n", "no-data:     65535\n"},
+        InfoCase{"Int32", GDT_Int32, -2147483648.0, "pixel type:  Long (8), GDAL Int32\n", "no-data:     -2147483648\n"},
+        InfoCase{"Float32WithoutNoData", GDT_Float32, std::nullopt, "pixel type:  Float (9), GDAL Float32\n",
+                 "no-data:     none; cells are compared with -3.4028235e+38, which no cell holds\n"},
+        InfoCase{"Float64WithoutNoData", GDT_Float64, std::nullopt, "pixel type:  Double (10), GDAL Float64\n",
+                 "no-data:     none; cells are compared with nan, which equals no cell\n"},
+        InfoCase{"CInt16", GDT_CInt16, std::nullopt, "pixel type:  Complex (11), GDAL CInt16\n",
+                 "no-data:     none; cells are compared with -3.4028235e+38, which no cell holds\n"},
+        InfoCase{"CFloat64", GDT_CFloat64, -1.5, "pixel type:  DComplex (12), GDAL CFloat64\n",
+                 "no-data:     -1.5\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(CommandOptions, InfoGivesARasterWithoutGeotransformUnitCells) {
+    TestRaster raster;
+    raster.columns = 4;
+    raster.rows = 3;
+    raster.georeferenced = false;
+    raster.values = Ramp(4, 3, 0.0, 1.0);
+    WriteGeoTiff(scratch_ / "plain.tif", raster);
+
+    const CommandResult run = Run({"info", "plain.tif"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\nextent:      xmin 0  ymin 0  xmax 4  ymax 3  (no geotransform: unit cells from 0, 0)\n"
+                                   "cell size:   1 x 1\n"));
+}
+
+struct HelpCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string start;
+    std::string part;
+};
+
+void PrintTo(const HelpCase& help, std::ostream* out) { *out << help.name; }
+
+class Help : public CommandOptions, public testing::WithParamInterface<HelpCase> {};
+
+TEST_P(Help, PrintsOnStandardOutput) {
+    const CommandResult run = Run(GetParam().arguments);
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, StartsWith(GetParam().start));
+    EXPECT_THAT(run.out, HasSubstr(GetParam().part));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Help,
+    testing::Values(HelpCase{"Command", {"--help"}, "usage: tallowmere export ", "tallowmere info INPUT"},
+                    HelpCase{"HelpVerb", {"help", "info"}, "usage: tallowmere info INPUT\n", "--help"},
+                    HelpCase{"Export", {"export", "--help"}, "usage: tallowmere export ", "--subset XMIN XMAX YMIN YMAX"},
+                    HelpCase{"ExportAmongOthers", {"export", "grid.tif", "-h"}, "usage: tallowmere export ", "Examples:"},
+                    HelpCase{"Info", {"info", "--help"}, "usage: tallowmere info INPUT\n", "no-data value"},
+                    HelpCase{"Version", {"--version"}, "tallowmere 0.1.0 (GDAL ", ")\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace cli_test

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cli_test {
+
+// What one run of the tallowmere command gave.
+struct CommandResult {
+    int status = -1;  // the exit status; -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the built tallowmere command with `arguments` in `directory`, its standard input empty,
+// under the C locale whatever the test's own environment says.
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory);
+
+}  // namespace cli_test

@@ -1,0 +1,199 @@
+// Exports of GeoTIFFs through the tallowmere command, read back by GDAL's own ZMap and GXF
+// readers (and, for ZMAP XYZ, which GDAL does not read, point by point).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/command_runner.h"
+#include "tests/cli/output_check.h"
+#include "tests/cli/test_rasters.h"
+
+namespace cli_test {
+namespace {
+
+struct FormatCase {
+    const char* name;
+    Format format;
+    const char* option;
+    double tolerance;  // the relative precision of the format's value texts
+};
+
+// ZMAP value texts hold 8 significant digits below zero and 9 otherwise, GXF texts 15.
+constexpr FormatCase kZmapGrid{"ZmapGrid", Format::ZmapGrid, "zmap-grid", 5e-8};
+constexpr FormatCase kZmapXyz{"ZmapXyz", Format::ZmapXyz, "zmap-xyz", 5e-8};
+constexpr FormatCase kGxf{"Gxf", Format::Gxf, "gxf", 1e-14};
+
+void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.name; }
+
+// The output read back: by GDAL for ZMAP grid and GXF, point by point for ZMAP XYZ.
+std::optional<ReadRaster> ReadOutput(const FormatCase& format, const std::string& path, const ReadRaster& input) {
+    if (format.format == Format::ZmapXyz) return ReadZmapXyz(path, input);
+    return ReadWithGdal(path);
+}
+
+void ExpectPlacement(const FormatCase& format, const ReadRaster& input, const ReadRaster& output) {
+    const std::array<double, 6> expected = PlacementGdalReads(format.format, input);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(output.geotransform[i], expected[i], 1e-9 * std::max(1.0, std::fabs(expected[i])))
+            << "geotransform term " << i;
+    }
+}
+
+// The hole of no-data cells every typed raster has: a 2 by 2 block inside the 7 by 5 grid.
+constexpr std::size_t kHole[] = {8, 9, 15, 16};
+
+std::vector<double> WithHole(std::vector<double> values, double no_data) {
+    for (std::size_t cell : kHole) values[cell] = no_data;
+    return values;
+}
+
+struct TypeCase {
+    const char* name;
+    TestRaster raster;
+    bool complex_warning;
+};
+
+void PrintTo(const TypeCase& type, std::ostream* out) { *out << type.name; }
+
+std::vector<TypeCase> TypeCases() {
+    auto typed = [](GDALDataType type, std::optional<double> no_data, std::vector<double> values) {
+        TestRaster raster;
+        raster.columns = 7;
+        raster.rows = 5;
+        raster.type = type;
+        raster.no_data = no_data;
+        raster.values = no_data ? WithHole(std::move(values), *no_data) : std::move(values);
+        return raster;
+    };
+    // No value is -1: GDAL's GXF reader takes the text "-1", a prefix of the dummy "-1e32", for
+    // the dummy.
+    return {
+        {"Byte", typed(GDT_Byte, 255.0, Ramp(7, 5, 0.0, 7.0)), false},
+        {"Int16", typed(GDT_Int16, -32768.0, Ramp(7, 5, -30000.0, 1713.0)), false},
+        {"UInt16", typed(GDT_UInt16, 0.0, Ramp(7, 5, 65535.0, -1801.0)), false},
+        {"Int64", typed(GDT_Int64, -9e15, Ramp(7, 5, -4e12, 123456789.0)), false},
+        {"Float32", typed(GDT_Float32, -9999.0, Ramp(7, 5, -1.65, 0.1)), false},
+        {"Float32WithoutNoData", typed(GDT_Float32, std::nullopt, Ramp(7, 5, -3.25, 0.37)), false},
+        {"Float64", typed(GDT_Float64, -1e10, Ramp(7, 5, 1234.56789012345, 0.000123456789)), false},
+        {"CFloat32", typed(GDT_CFloat32, std::nullopt, Ramp(7, 5, 2.5, -0.75)), true},
+    };
+}
+
+class TypedRoundTrip : public testing::TestWithParam<std::tuple<TypeCase, FormatCase>> {
+protected:
+    ScratchFolder scratch_;
+};
+
+TEST_P(TypedRoundTrip, GivesTheInputsCellsInTheirPlaces) {
+    const auto& [type, format] = GetParam();
+    WriteGeoTiff(scratch_ / "input.tif", type.raster);
+    const std::optional<ReadRaster> input = ReadWithGdal(scratch_ / "input.tif");
+    ASSERT_TRUE(input);
+
+    const CommandResult run = RunCommand({"export", "-f", format.option, "input.tif", "output.txt"}, scratch_.Path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, type.complex_warning ? "tallowmere: Complex grid values are not supported!\n" : "");
+    const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "output.txt", *input);
+    ASSERT_TRUE(output);
+    ExpectPlacement(format, *input, *output);
+    ExpectSameCells(*input, *output, format.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TypedRoundTrip,
+                         testing::Combine(testing::ValuesIn(TypeCases()), testing::Values(kZmapGrid, kZmapXyz, kGxf)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
+                         });
+
+// Grids that the exports read in more than one block: the ZMAP exports walk blocks of 1000
+// columns, the GXF export blocks of 1000 rows.
+struct ShapeCase {
+    const char* name;
+    int columns;
+    int rows;
+};
+
+void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.name; }
+
+class LargeRoundTrip : public testing::TestWithParam<std::tuple<ShapeCase, FormatCase>> {
+protected:
+    ScratchFolder scratch_;
+};
+
+TEST_P(LargeRoundTrip, GivesEveryBlocksCells) {
+    const auto& [shape, format] = GetParam();
+    TestRaster raster;
+    raster.columns = shape.columns;
+    raster.rows = shape.rows;
+    raster.type = GDT_Float32;
+    raster.geotransform = {-500.0, 2.5, 0.0, 750.0, 0.0, -2.5};
+    raster.no_data = -1.0;
+    raster.values = Ramp(shape.columns, shape.rows, 0.0, 0.25);
+    // Holes on both sides of the first block boundary.
+    const auto at = [&](int column, int row) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(shape.columns) + static_cast<std::size_t>(column);
+    };
+    if (shape.columns > 1000) raster.values[at(999, 1)] = raster.values[at(1000, 1)] = -1.0;
+    if (shape.rows > 1000) raster.values[at(1, 999)] = raster.values[at(1, 1000)] = -1.0;
+    WriteGeoTiff(scratch_ / "large.tif", raster);
+    const std::optional<ReadRaster> input = ReadWithGdal(scratch_ / "large.tif");
+    ASSERT_TRUE(input);
+
+    const CommandResult run = RunCommand({"export", "-f", format.option, "large.tif", "large.txt"}, scratch_.Path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "large.txt", *input);
+    ASSERT_TRUE(output);
+    ExpectPlacement(format, *input, *output);
+    ExpectSameCells(*input, *output, format.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LargeRoundTrip,
+                         testing::Combine(testing::Values(ShapeCase{"Wide", 1203, 3}, ShapeCase{"Tall", 3, 1105}),
+                                          testing::Values(kZmapGrid, kZmapXyz, kGxf)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
+                         });
+
+// The subset edges reach the dialog's boxes as typed ("1.03e3", "-599.99"): each minimum snaps
+// to the lower or left border of the cell that holds it, each maximum to the upper or right
+// border, so a maximum on a border reaches one cell beyond it.
+class SubsetRoundTrip : public testing::TestWithParam<FormatCase> {
+protected:
+    ScratchFolder scratch_;
+};
+
+TEST_P(SubsetRoundTrip, GivesTheSnappedWindow) {
+    const FormatCase& format = GetParam();
+    TestRaster raster;
+    raster.columns = 20;
+    raster.rows = 15;
+    raster.type = GDT_Int16;
+    raster.geotransform = {1000.0, 10.0, 0.0, -450.0, 0.0, -10.0};  // x 1000..1200, y -600..-450
+    raster.no_data = -99.0;
+    raster.values = Ramp(20, 15, -120.0, 1.0);
+    raster.values[7 * 20 + 4] = -99.0;
+    WriteGeoTiff(scratch_ / "grid.tif", raster);
+    const std::optional<ReadRaster> input = ReadWithGdal(scratch_ / "grid.tif");
+    ASSERT_TRUE(input);
+
+    const CommandResult run = RunCommand(
+        {"export", "-f", format.option, "--subset", "1.03e3", "1075", "-599.99", "-5.2e2", "grid.tif", "part.txt"},
+        scratch_.Path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    // x 1030..1080 (columns 3 to 7), y -600..-510 (rows 6 to 14).
+    const ReadRaster expected = Window(*input, 3, 6, 5, 9);
+    const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "part.txt", expected);
+    ASSERT_TRUE(output);
+    ExpectPlacement(format, expected, *output);
+    ExpectSameCells(expected, *output, format.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SubsetRoundTrip, testing::Values(kZmapGrid, kZmapXyz, kGxf),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace cli_test

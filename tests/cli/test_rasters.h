@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gdal.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli_test {
+
+// A fresh folder under the system's temporary directory, removed with all it holds.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const noexcept { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // The bytes of a file in the folder; empty when there is no such file.
+    std::string Content(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// A one-band raster to write: cells row-major from the top row. A complex type gets each value
+// as its real part and the value's negative as its imaginary part.
+struct TestRaster {
+    int columns = 1;
+    int rows = 1;
+    GDALDataType type = GDT_Float32;
+    std::array<double, 6> geotransform{1000.0, 10.0, 0.0, 2000.0, 0.0, -10.0};
+    bool georeferenced = true;  // false: the file gets no geotransform
+    std::optional<double> no_data;
+    std::vector<double> values;
+};
+
+// Writes `raster` as a GeoTIFF; fails the test (ADD_FAILURE) when GDAL cannot.
+void WriteGeoTiff(const std::string& path, const TestRaster& raster);
+
+// A raster as GDAL reads it back: the first band's cells as doubles, row-major from the top row.
+struct ReadRaster {
+    int columns = 0;
+    int rows = 0;
+    std::array<double, 6> geotransform{};
+    std::optional<double> no_data;
+    std::vector<double> values;
+    std::string driver;
+};
+
+// Opens `path` with GDAL, whichever driver recognises it; none when GDAL cannot. ZMAP files are
+// read with their header's corners taken as node centres (GDAL's ZMAP_PIXEL_IS_POINT), which is
+// how the exports write them; GXF files are read as doubles.
+std::optional<ReadRaster> ReadWithGdal(const std::string& path);
+
+// Distinct values for a grid: start, start + step, ... row-major.
+std::vector<double> Ramp(int columns, int rows, double start, double step);
+
+}  // namespace cli_test
