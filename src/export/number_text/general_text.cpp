@@ -1,6 +1,5 @@
 #include "export/number_text/general_text.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,11 +30,9 @@ void AppendGeneralText(std::string& out, double value, std::string_view separato
     const int exponent = rounded.exponent;
     const char point = number_text::SeparatorChar(separator);
 
-    // Room for the longest text and for the 16 bytes every store of digits writes.
-    std::array<char, number_text::kTextBufferSize> text;
-    char* p = text.data();
+    char* p = number_text::MakeRoomForText(out);
     if (value < 0) *p++ = '-';
-    std::size_t separator_at = number_text::kNoSeparator;
+    const char* separator_at = nullptr;
     if (exponent >= 0 && exponent < kPrecision) {
         const int whole_digits = exponent + 1;
         if (significant <= whole_digits) {
@@ -43,13 +40,13 @@ void AppendGeneralText(std::string& out, double value, std::string_view separato
             p += whole_digits;
         } else {
             number_text::StoreCharsWithSeparator(p, digits.chars, whole_digits, point);
-            separator_at = static_cast<std::size_t>(p + whole_digits - text.data());
+            separator_at = p + whole_digits;
             p += significant + 1;
         }
     } else if (exponent < 0 && exponent >= -4) {
         std::memcpy(p, "0.000", 5);
         p[1] = point;
-        separator_at = static_cast<std::size_t>(p + 1 - text.data());
+        separator_at = p + 1;
         p += 1 - exponent;  // "0", the separator and -exponent - 1 zeros
         number_text::StoreChars(p, digits.chars);
         p += significant;
@@ -58,13 +55,12 @@ void AppendGeneralText(std::string& out, double value, std::string_view separato
             *p++ = static_cast<char>(static_cast<std::uint8_t>(digits.chars));
         } else {
             number_text::StoreCharsWithSeparator(p, digits.chars, 1, point);
-            separator_at = static_cast<std::size_t>(p + 1 - text.data());
+            separator_at = p + 1;
             p += significant + 1;
         }
         p = number_text::WriteExponent(p, exponent);
     }
-    number_text::AppendWithSeparator(out, text.data(), static_cast<std::size_t>(p - text.data()),
-                                     separator_at, separator);
+    number_text::FinishText(out, p, separator_at, separator);
 }
 
 }  // namespace

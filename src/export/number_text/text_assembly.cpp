@@ -2,11 +2,8 @@
 
 namespace tallowmere::number_text {
 
-void AppendWithLongSeparator(std::string& out, const char* text, std::size_t length,
-                             std::size_t separator_at, std::string_view separator) {
-    out.append(text, separator_at);
-    out.append(separator);
-    out.append(text + separator_at + 1, length - separator_at - 1);
+void ReplaceSeparatorStandIn(std::string& out, std::size_t separator_at, std::string_view separator) {
+    out.replace(separator_at, 1, separator);
 }
 
 }  // namespace tallowmere::number_text

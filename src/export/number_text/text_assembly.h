@@ -10,38 +10,37 @@
 
 namespace tallowmere::number_text {
 
-inline constexpr std::size_t kNoSeparator = static_cast<std::size_t>(-1);
-
 // The character a text is built with where the decimal separator goes: the separator itself when
-// it is a single character, otherwise a stand-in that AppendWithSeparator replaces.
+// it is a single character, otherwise a stand-in that FinishText replaces.
 inline char SeparatorChar(std::string_view separator) {
     return separator.size() == 1 ? separator.front() : '.';
 }
 
-// The number texts are built in buffers of this size: room for the longest text and for the 16
-// bytes that every store of digits writes, and at least the kLongestText bytes that every append
-// copies.
-inline constexpr std::size_t kTextBufferSize = 48;
-inline constexpr std::size_t kLongestText = 32;
+// The room a number text takes at the end of the caller's string while it is written: the
+// longest text and the 16 bytes that every store of digits writes.
+inline constexpr std::size_t kTextRoom = 48;
 
-// Appends text[0, length) to out with a separator of other than one character in place of the
-// stand-in at separator_at.
-void AppendWithLongSeparator(std::string& out, const char* text, std::size_t length,
-                             std::size_t separator_at, std::string_view separator);
+// Makes room for a number text at the end of out and returns where it goes. The text is written
+// straight into the string: built elsewhere and copied, it would be read back right after its
+// many small stores, which the processor cannot forward to a load, and stall.
+[[gnu::always_inline]] inline char* MakeRoomForText(std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + kTextRoom);
+    return out.data() + start;
+}
 
-// Appends text[0, length) to out; a separator of other than one character replaces the stand-in
-// at separator_at (kNoSeparator when the text has none). The copy always moves kLongestText
-// bytes and then cuts the string back: a copy of varying length would take a different path
-// through memcpy with each length, and mispredict.
-[[gnu::always_inline]] inline void AppendWithSeparator(std::string& out, const char* text, std::size_t length,
-                                                      std::size_t separator_at, std::string_view separator) {
-    if (separator_at != kNoSeparator && separator.size() != 1) [[unlikely]] {
-        AppendWithLongSeparator(out, text, length, separator_at, separator);
-        return;
+// Puts a separator of other than one character in place of the stand-in at separator_at.
+void ReplaceSeparatorStandIn(std::string& out, std::size_t separator_at, std::string_view separator);
+
+// Cuts out back to the end of the text written, and puts a separator of other than one
+// character in place of the stand-in at separator_at (nullptr when the text has none).
+[[gnu::always_inline]] inline void FinishText(std::string& out, const char* end, const char* separator_at,
+                                             std::string_view separator) {
+    const char* data = out.data();
+    out.resize(static_cast<std::size_t>(end - data));
+    if (separator_at != nullptr && separator.size() != 1) [[unlikely]] {
+        ReplaceSeparatorStandIn(out, static_cast<std::size_t>(separator_at - data), separator);
     }
-    const std::size_t old_size = out.size();
-    out.append(text, kLongestText);
-    out.resize(old_size + length);
 }
 
 // The texts of the numbers that have no digits, as printf's %G and %E write them.

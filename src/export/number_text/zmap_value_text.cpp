@@ -1,6 +1,5 @@
 #include "export/number_text/zmap_value_text.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -20,16 +19,13 @@ void AppendScientific(std::string& out, double value, std::string_view decimal_s
     if (value != 0) rounded = number_text::RoundToSignificantDigits(std::fabs(value), kSignificant);
     const number_text::DigitChars digits = number_text::ToDigitChars(rounded.digits, kSignificant);
 
-    // Room for the longest text and for the 16 bytes every store of digits writes.
-    std::array<char, number_text::kTextBufferSize> text;
-    char* p = text.data();
+    char* p = number_text::MakeRoomForText(out);
     if (value < 0) *p++ = '-';
-    const auto separator_at = static_cast<std::size_t>(p + 1 - text.data());
+    const char* separator_at = p + 1;
     number_text::StoreCharsWithSeparator(p, digits.chars, 1, number_text::SeparatorChar(decimal_separator));
     p += kSignificant + 1;
     p = number_text::WriteExponent(p, rounded.exponent);
-    number_text::AppendWithSeparator(out, text.data(), static_cast<std::size_t>(p - text.data()),
-                                     separator_at, decimal_separator);
+    number_text::FinishText(out, p, separator_at, decimal_separator);
 }
 
 }  // namespace
