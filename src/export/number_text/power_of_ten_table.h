@@ -15,7 +15,8 @@ struct PowerOfTen {
     int exponent;
 };
 
-// The powers that rounding any finite double to 1 to 17 significant digits can need.
+// The powers that rounding any finite double to 1 to 15 significant digits can need, and a few
+// to spare.
 inline constexpr int kMinPowerOfTen = -310;
 inline constexpr int kMaxPowerOfTen = 342;
 
