@@ -1,5 +1,9 @@
 #include "platform/raster/pixel_block_object.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -55,10 +59,23 @@ std::size_t PixelBlockBytes(platform::PixelType type, std::int32_t width, std::i
     return bytes;
 }
 
+// Large blocks sit on huge pages: a walk down a column touches a new small page at every cell,
+// which would cost a page-table walk each time; on huge pages it costs none.
+PixelBlock::CellMemory PixelBlock::AllocateCells(std::size_t bytes) noexcept {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const bool huge = bytes >= kHugePage;
+    const std::size_t rounded = huge ? (bytes + kHugePage - 1) / kHugePage * kHugePage : std::max<std::size_t>(bytes, 1);
+    void* memory = huge ? std::aligned_alloc(kHugePage, rounded) : std::malloc(rounded);
+    if (memory == nullptr) return nullptr;
+    if (huge) static_cast<void>(madvise(memory, rounded, MADV_HUGEPAGE));
+    std::memset(memory, 0, rounded);
+    return CellMemory(static_cast<std::byte*>(memory));
+}
+
 PixelBlock::PixelBlock(platform::PixelType type, std::int32_t width, std::int32_t height)
     : type_(type), cell_size_(PixelByteSize(type)), width_(width), height_(height) {
     const std::size_t bytes = PixelBlockBytes(type, width, height);
-    cells_.reset(new (std::nothrow) std::byte[bytes]());
+    cells_ = AllocateCells(bytes);
     if (!cells_) {
         throw ComError(E_OUTOFMEMORY, "There is not enough memory for a pixel block of " +
                                           SizeText(width, height) + " cells (" + std::to_string(bytes) +

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/com/com_object.h"
@@ -41,13 +42,19 @@ public:
 private:
     [[noreturn]] void ThrowBadCell(std::int32_t plane, std::int32_t x, std::int32_t y) const;
 
-    static constexpr std::int32_t kPrefetchRows = 12;
+    static constexpr std::int32_t kPrefetchRows = 16;
+
+    struct FreeCells {
+        void operator()(std::byte* cells) const noexcept { std::free(cells); }
+    };
+    using CellMemory = std::unique_ptr<std::byte, FreeCells>;
+    static CellMemory AllocateCells(std::size_t bytes) noexcept;
 
     platform::PixelType type_;
     std::size_t cell_size_;
     std::int32_t width_;
     std::int32_t height_;
-    std::unique_ptr<std::byte[]> cells_;
+    CellMemory cells_;
     std::int32_t inside_column_ = 0;
     std::uint32_t inside_columns_ = 0;
     std::int32_t inside_row_ = 0;
