@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/number_text/number_text.h"
 #include "export/run/null_value.h"
@@ -44,12 +45,24 @@ public:
           north_offset_(cell_height * 0.5 + ymin) {}
 
     // The cell at column `column` (from the west edge) and row `row` (from the north edge) of a
-    // grid `rows` rows high.
+    // grid `rows` rows high. A column's cells share one easting and a row's one northing, so each
+    // text is made once and written again for the cells that share it.
     void Cell(double value, std::int32_t column, std::int32_t row, std::int32_t rows) {
-        line_.clear();
-        AppendZmapValueText(line_, column * cell_width_ + east_offset_, separator_);
+        if (column != easting_column_) {
+            easting_.clear();
+            AppendZmapValueText(easting_, column * cell_width_ + east_offset_, separator_);
+            easting_column_ = column;
+        }
+        if (rows != northing_rows_) {
+            northings_.assign(static_cast<std::size_t>(rows), std::string());
+            northing_rows_ = rows;
+        }
+        std::string& northing = northings_[static_cast<std::size_t>(row)];
+        if (northing.empty()) AppendZmapValueText(northing, (rows - 1 - row) * cell_height_ + north_offset_, separator_);
+
+        line_ = easting_;
         line_ += ' ';
-        AppendZmapValueText(line_, (rows - 1 - row) * cell_height_ + north_offset_, separator_);
+        line_ += northing;
         line_ += ' ';
         if (null_.IsNull(value)) {
             line_ += kZmapNullText;
@@ -68,6 +81,10 @@ private:
     double cell_height_;
     double east_offset_;
     double north_offset_;
+    std::int32_t easting_column_ = -1;
+    std::string easting_;
+    std::int32_t northing_rows_ = 0;
+    std::vector<std::string> northings_;  // by row, made when first needed
     std::string line_;
 };
 
