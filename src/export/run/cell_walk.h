@@ -90,6 +90,9 @@ void WalkWholeGrid(Format& format, GridViews& grid, RunProgress& progress) {
         for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
             WalkOuterStep<kOuter>(format, *cells, place, outer, progress, message);
         }
+        // Let go of this block first, so that no more than one block is ever held.
+        cells = nullptr;
+        block = nullptr;
         block = cursor->NextBlock(place.left, place.top, place.width, place.height);
     }
 }
