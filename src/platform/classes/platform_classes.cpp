@@ -1,7 +1,5 @@
 #include "platform/classes/platform_classes.h"
 
-#include <new>
-
 #include "platform/carto/feedback.h"
 #include "platform/com/class_table.h"
 #include "platform/forms/common_dialog.h"
@@ -15,31 +13,15 @@
 namespace platform {
 namespace {
 
-// The factory of a class whose objects a function makes.
+// Calls a function that makes an object of a platform class.
 template <auto kMake>
-class MakerFactory final : public ComObject<IClassFactory> {
-public:
-    HRESULT CreateInstance(IUnknown* outer, const GUID& id, void** object) override {
-        if (object == nullptr) return E_POINTER;
-        *object = nullptr;
-        if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-        try {
-            auto instance = kMake();
-            return instance->QueryInterface(id, object);
-        } catch (const ComError& error) {
-            return error.ToHresult();
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        } catch (...) {
-            return E_FAIL;
-        }
-    }
-    HRESULT LockServer(bool) override { return S_OK; }
+struct CallMaker {
+    auto operator()() const { return kMake(); }
 };
 
 template <auto kMake>
 void RegisterMade(const GUID& clsid, const char* progid) {
-    RegisterClass(clsid, progid, ComPtr<IClassFactory>(MakeObject<MakerFactory<kMake>>()));
+    RegisterClass(clsid, progid, ComPtr<IClassFactory>(MakeObject<ClassFactoryOf<CallMaker<kMake>>>()));
 }
 
 }  // namespace

@@ -27,19 +27,20 @@ protected:
     ~IClassFactory() = default;
 };
 
-// The factory of a class T that MakeObject<T>() can create. A factory of a server library names
-// that library's lifetime, which its locks then hold; a platform class needs none.
-template <class T>
-class ClassFactoryFor final : public ComObject<IClassFactory> {
+// The factory of a class whose objects `Make{}()` creates (any callable giving a ComPtr). A
+// factory of a server library names that library's lifetime, which its locks then hold; a
+// platform class needs none.
+template <class Make>
+class ClassFactoryOf final : public ComObject<IClassFactory> {
 public:
-    explicit ClassFactoryFor(ServerLifetime* server = nullptr) noexcept : server_(server) {}
+    explicit ClassFactoryOf(ServerLifetime* server = nullptr) noexcept : server_(server) {}
 
     HRESULT CreateInstance(IUnknown* outer, const GUID& id, void** object) override {
         if (object == nullptr) return E_POINTER;
         *object = nullptr;
         if (outer != nullptr) return CLASS_E_NOAGGREGATION;
         try {
-            const ComPtr<T> instance = MakeObject<T>();
+            const auto instance = Make{}();
             return instance->QueryInterface(id, object);
         } catch (const ComError& error) {
             return error.ToHresult();
@@ -62,5 +63,14 @@ public:
 private:
     ServerLifetime* server_;
 };
+
+template <class T>
+struct MakeObjectOf {
+    ComPtr<T> operator()() const { return MakeObject<T>(); }
+};
+
+// The factory of a class T that MakeObject<T>() can create.
+template <class T>
+using ClassFactoryFor = ClassFactoryOf<MakeObjectOf<T>>;
 
 }  // namespace platform
