@@ -119,6 +119,16 @@ std::size_t EncodeWindows1252(std::string_view utf8, char* out) noexcept {
     const std::size_t size = utf8.size();
     std::size_t read = 0;
     std::size_t written = 0;
+    // A line of ASCII, the usual text, is checked a word at a time (the last word overlapping
+    // the one before) and copied whole.
+    if (size >= 8) {
+        std::uint64_t any = Word(in + size - 8);
+        for (std::size_t i = 0; i + 8 <= size; i += 8) any |= Word(in + i);
+        if ((any & kHighBits) == 0) {
+            std::memcpy(out, in, size);
+            return size;
+        }
+    }
     while (read < size) {
         // ASCII, the common case, is found by a quick scan and copied as it is.
         const std::size_t run = AsciiRun(in + read, size - read);
