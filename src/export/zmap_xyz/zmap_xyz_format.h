@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@ public:
         if (column != easting_column_) {
             easting_.clear();
             AppendZmapValueText(easting_, column * cell_width_ + east_offset_, separator_);
+            easting_ += ' ';
             easting_column_ = column;
         }
         if (rows != northing_rows_) {
@@ -58,12 +60,14 @@ public:
             northing_rows_ = rows;
         }
         std::string& northing = northings_[static_cast<std::size_t>(row)];
-        if (northing.empty()) AppendZmapValueText(northing, (rows - 1 - row) * cell_height_ + north_offset_, separator_);
+        if (northing.empty()) {
+            AppendZmapValueText(northing, (rows - 1 - row) * cell_height_ + north_offset_, separator_);
+            northing += ' ';
+        }
 
-        line_ = easting_;
-        line_ += ' ';
-        line_ += northing;
-        line_ += ' ';
+        line_.resize(easting_.size() + northing.size());
+        std::memcpy(line_.data(), easting_.data(), easting_.size());
+        std::memcpy(line_.data() + easting_.size(), northing.data(), northing.size());
         if (null_.IsNull(value)) {
             line_ += kZmapNullText;
         } else {
@@ -82,9 +86,9 @@ private:
     double east_offset_;
     double north_offset_;
     std::int32_t easting_column_ = -1;
-    std::string easting_;
+    std::string easting_;  // with its blank
     std::int32_t northing_rows_ = 0;
-    std::vector<std::string> northings_;  // by row, made when first needed
+    std::vector<std::string> northings_;  // by row, each with its blank, made when first needed
     std::string line_;
 };
 
