@@ -83,14 +83,73 @@ ScaledValue ScaleApproximately(BinaryValue value, int k);
     return {static_cast<std::uint64_t>((product + just_under_half + odd) >> shift), false};
 }
 
-// Rounds a positive finite magnitude to `count` significant digits (1 to 15) correctly: the
-// digits are those nearest to the exact binary value, and an exact tie goes to the even digits,
-// as the C library's printf rounds. Integer arithmetic on the binary value; inline, because it
-// is most of the cost of every number text.
-[[gnu::always_inline]] inline SignificantDigits RoundToSignificantDigits(double magnitude, int count) {
-    const BinaryValue value = Decompose(magnitude);
-    // The first digit's power is this or one more.
-    int exponent = FloorLog10OfPowerOfTwo(value.top_bit);
+// The powers of ten 10^-22 to 10^22 as doubles, each the nearest double to the power: exact
+// from 10^0 on, and one correctly rounded division below.
+inline constexpr int kLowestDoublePower = -22;
+inline constexpr auto kPowersOfTenDouble = [] {
+    std::array<double, 45> powers{};
+    double power = 1;
+    for (int n = 0; n <= 22; ++n) {
+        powers[static_cast<std::size_t>(n - kLowestDoublePower)] = power;
+        if (n > 0) powers[static_cast<std::size_t>(-n - kLowestDoublePower)] = 1 / power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The power of ten of magnitude's first digit: exact from 10^-23 to 10^21 (a compare with the
+// nearest double of the next power, which only a double equal to a power rounded down could
+// mislead, and that one rounds to the power at 15 digits anyway), elsewhere this or one less.
+[[gnu::always_inline]] inline int DecimalExponent(double magnitude, int top_bit) {
+    const int estimate = FloorLog10OfPowerOfTwo(top_bit);
+    const auto index = static_cast<unsigned>(estimate + 1 - kLowestDoublePower);
+    if (index >= kPowersOfTenDouble.size()) [[unlikely]] return estimate;
+    return estimate + (magnitude >= kPowersOfTenDouble[index] ? 1 : 0);
+}
+
+// For each k, the largest odd significand s with s * 5^k below 2^64.
+inline constexpr auto kShortSignificandLimits = [] {
+    std::array<std::uint64_t, kPowersOfFive.size()> limits{};
+    for (std::size_t k = 0; k < limits.size(); ++k) limits[k] = ~std::uint64_t{0} / kPowersOfFive[k];
+    return limits;
+}();
+
+// Whether value * 10^k can be scaled by ScaleShort: the value's significant bits are few enough that their
+// product with 5^k fits in 64 bits. Widened floats, whose significand has at most 24 bits, are
+// for k up to 17; so are coordinates ending in halves and quarters.
+struct ShortValue {
+    std::uint64_t significand;  // odd
+    int exponent;               // of two
+};
+
+[[gnu::always_inline]] inline bool IsShort(BinaryValue value, int k, ShortValue& short_value) {
+    const int zeros = std::countr_zero(value.mantissa);
+    short_value = {value.mantissa >> zeros, value.exponent + zeros};
+    const auto index = static_cast<unsigned>(k);
+    return index < kShortSignificandLimits.size() && short_value.significand <= kShortSignificandLimits[index];
+}
+
+// value * 10^k rounded to nearest, ties to even, for a short value: one 64-bit multiplication
+// and shifts, exact, so that the remainder of the shift tells a tie from a near-tie. The exponent
+// that k was chosen by is exact or one low for a short value (only a power of ten rounded down,
+// which has all 53 bits, could make it one high), so the scaled value lies from 1 to below 10^16:
+// a left shift keeps every bit and a right shift is below 64 bits.
+[[gnu::always_inline]] inline std::uint64_t ScaleShort(ShortValue value, int k) {
+    const std::uint64_t product = value.significand * kPowersOfFive[static_cast<std::size_t>(k)];
+    const int binary = value.exponent + k;
+    if (binary >= 0) return product << binary;
+    const int right = -binary;
+    const std::uint64_t whole = product >> right;
+    const std::uint64_t remainder = product - (whole << right);
+    // Above one half, or exactly one half with an odd whole part.
+    const std::uint64_t doubled = 2 * remainder + (whole & 1);
+    return whole + (doubled > (std::uint64_t{1} << right) ? 1 : 0);
+}
+
+// The rounding of RoundToSignificantDigits for values ScaleShort cannot take, given the power
+// of ten of the value's first digit or one less.
+[[gnu::always_inline]] inline SignificantDigits RoundLongToSignificantDigits(double magnitude, BinaryValue value,
+                                                                           int exponent, int count) {
     const std::uint64_t limit = kPowersOfTen64[static_cast<std::size_t>(count)];
     ScaledValue scaled = Scale(value, count - 1 - exponent);
     // Rounded above the limit, the value has a digit more: round again one place further left.
@@ -103,6 +162,28 @@ ScaledValue ScaleApproximately(BinaryValue value, int k);
     if (scaled.undecided) [[unlikely]] return RoundThroughCharconv(magnitude, count);
     if (scaled.rounded == limit) return {kPowersOfTen64[static_cast<std::size_t>(count - 1)], exponent + 1};
     return {scaled.rounded, exponent};
+}
+
+// Rounds a positive finite magnitude to `count` significant digits (1 to 15) correctly: the
+// digits are those nearest to the exact binary value, and an exact tie goes to the even digits,
+// as the C library's printf rounds. Integer arithmetic on the binary value; inline, because it
+// is most of the cost of every number text.
+[[gnu::always_inline]] inline SignificantDigits RoundToSignificantDigits(double magnitude, int count) {
+    const BinaryValue value = Decompose(magnitude);
+    const int exponent = DecimalExponent(magnitude, value.top_bit);
+    const std::uint64_t limit = kPowersOfTen64[static_cast<std::size_t>(count)];
+    const std::uint64_t lowest = kPowersOfTen64[static_cast<std::size_t>(count - 1)];
+    ShortValue short_value{};
+    if (IsShort(value, count - 1 - exponent, short_value)) {
+        const std::uint64_t rounded = ScaleShort(short_value, count - 1 - exponent);
+        // A value rounded up to the limit is the next power of ten; one beyond it, or below the
+        // lowest, had its exponent misjudged, which the long path sets right.
+        if (rounded - lowest <= limit - lowest) [[likely]] {
+            if (rounded == limit) [[unlikely]] return {lowest, exponent + 1};
+            return {rounded, exponent};
+        }
+    }
+    return RoundLongToSignificantDigits(magnitude, value, exponent, count);
 }
 
 }  // namespace tallowmere::number_text

@@ -44,6 +44,8 @@ std::vector<SampleKind> AllKinds() {
         {"Coordinates", counted(samples::Coordinates)},
         {"HalfwayLooking", counted(samples::HalfwayLooking)},
         {"ExactTies", counted(samples::ExactTies)},
+        {"DenseFloats", counted(samples::DenseFloats)},
+        {"FloatTies", counted(samples::FloatTies)},
         {"PowersOfTenAndLimits", samples::PowersOfTenAndLimits},
     };
 }

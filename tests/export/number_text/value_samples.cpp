@@ -202,6 +202,52 @@ std::vector<double> ExactTies(std::size_t count) {
     return values;
 }
 
+std::vector<double> DenseFloats(std::size_t count) {
+    // Cell values, fractions and coordinates; the powers of ten where a text's scaling stops
+    // fitting in 64 bits (10^-9 and 10^-10 for the ZMAP texts, 10^-3 and 10^-4 for the double
+    // text) or needs a division (10^8, 10^9, 10^15); and a few of the largest and smallest.
+    constexpr float kStarts[] = {1000.0F, 0.1F,   499999.0F, 4000000.0F, 9.99999e-10F, 1e-10F, 9.99e-4F,
+                                 1e-4F,   1e8F,   999999e3F, 9.99999e14F, 3e38F,       1e-37F, 1.5e-45F};
+    const std::size_t run = count / std::size(kStarts) + 1;
+    std::vector<double> values;
+    for (const float start : kStarts) {
+        float value = start;
+        for (std::size_t i = 0; i < run && std::isfinite(value); ++i) {
+            values.push_back(i % 2 == 0 ? value : -value);
+            value = std::nextafter(value, std::numeric_limits<float>::infinity());
+        }
+    }
+    return values;
+}
+
+std::vector<double> FloatTies(std::size_t count) {
+    Random random(9);
+    constexpr int kFloatPrecisions[] = {8, 9, 15};
+    constexpr std::uint64_t kFloatSignificands = std::uint64_t{1} << 24;
+    std::vector<double> values;
+    while (values.size() < count) {
+        const int precision = kFloatPrecisions[Between(random, 0, 2)];
+        const std::uint64_t lowest_tie = PowerOf(10, precision);
+        const std::uint64_t highest_tie = PowerOf(10, precision + 1) - 1;
+        // c / 2^j with c odd and below 2^24 is a float whose digits are c * 5^j, the last a 5:
+        // a tie when they are one more than the precision.
+        const int j = Between(random, 1, 22);
+        const std::uint64_t five_j = PowerOf(5, j);
+        if (five_j > highest_tie) continue;
+        const std::uint64_t lowest = (lowest_tie + five_j - 1) / five_j;
+        const std::uint64_t highest = std::min(highest_tie / five_j, kFloatSignificands - 1);
+        if (lowest > highest) continue;
+        std::uint64_t significand = Between(random, lowest, highest) | 1;
+        if (significand > highest) significand -= 2;
+        if (significand < lowest) continue;
+        const auto tie = static_cast<float>(std::ldexp(static_cast<double>(significand), -j));
+        const float value = (random() & 1) != 0 ? -tie : tie;
+        AddWithFloatNeighbours(values, value);
+        AddWithNeighbours(values, value);
+    }
+    return values;
+}
+
 std::vector<double> PowersOfTenAndLimits() {
     std::vector<double> values;
     for (int n = -323; n <= 308; ++n) {

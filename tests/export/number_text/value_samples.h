@@ -16,6 +16,10 @@ std::vector<double> Coordinates(std::size_t count);      // 6 and 7 digits with 
 std::vector<double> HalfwayLooking(std::size_t count);   // nearest doubles of ...5, ...5000, ...4999
 std::vector<double> ExactTies(std::size_t count);        // exactly halfway at 7, 8, 9 or 15 digits,
                                                          // with their neighbours
+std::vector<double> DenseFloats(std::size_t count);      // runs of consecutive floats at the ranges
+                                                         // where the texts change their arithmetic
+std::vector<double> FloatTies(std::size_t count);        // floats exactly halfway at 8, 9 or 15
+                                                         // digits, with float and double neighbours
 // Fixed set: the powers of ten of every exponent with their neighbours, and the range limits.
 std::vector<double> PowersOfTenAndLimits();
 
