@@ -164,6 +164,22 @@ struct ShortValue {
     return {scaled.rounded, exponent};
 }
 
+// The rounding of a short value: false, and `rounded` untouched, where the value is not short or
+// the exponent was misjudged.
+[[gnu::always_inline]] inline bool TryRoundShort(BinaryValue value, int exponent, int count,
+                                                SignificantDigits& rounded) {
+    const std::uint64_t limit = kPowersOfTen64[static_cast<std::size_t>(count)];
+    const std::uint64_t lowest = kPowersOfTen64[static_cast<std::size_t>(count - 1)];
+    ShortValue short_value{};
+    if (!IsShort(value, count - 1 - exponent, short_value)) return false;
+    const std::uint64_t scaled = ScaleShort(short_value, count - 1 - exponent);
+    // A value rounded up to the limit is the next power of ten; one beyond it, or below the
+    // lowest, had its exponent misjudged, which the long path sets right.
+    if (scaled - lowest > limit - lowest) [[unlikely]] return false;
+    rounded = scaled == limit ? SignificantDigits{lowest, exponent + 1} : SignificantDigits{scaled, exponent};
+    return true;
+}
+
 // Rounds a positive finite magnitude to `count` significant digits (1 to 15) correctly: the
 // digits are those nearest to the exact binary value, and an exact tie goes to the even digits,
 // as the C library's printf rounds. Integer arithmetic on the binary value; inline, because it
@@ -171,18 +187,8 @@ struct ShortValue {
 [[gnu::always_inline]] inline SignificantDigits RoundToSignificantDigits(double magnitude, int count) {
     const BinaryValue value = Decompose(magnitude);
     const int exponent = DecimalExponent(magnitude, value.top_bit);
-    const std::uint64_t limit = kPowersOfTen64[static_cast<std::size_t>(count)];
-    const std::uint64_t lowest = kPowersOfTen64[static_cast<std::size_t>(count - 1)];
-    ShortValue short_value{};
-    if (IsShort(value, count - 1 - exponent, short_value)) {
-        const std::uint64_t rounded = ScaleShort(short_value, count - 1 - exponent);
-        // A value rounded up to the limit is the next power of ten; one beyond it, or below the
-        // lowest, had its exponent misjudged, which the long path sets right.
-        if (rounded - lowest <= limit - lowest) [[likely]] {
-            if (rounded == limit) [[unlikely]] return {lowest, exponent + 1};
-            return {rounded, exponent};
-        }
-    }
+    SignificantDigits rounded{0, 0};
+    if (TryRoundShort(value, exponent, count, rounded)) [[likely]] return rounded;
     return RoundLongToSignificantDigits(magnitude, value, exponent, count);
 }
 
