@@ -99,6 +99,7 @@ void AppendZmapValueText(std::string& out, double value, std::string_view decima
         AppendUncommonText(out, value, decimal_separator);
     }
 }
+
 std::string ZmapValueText(double value, std::string_view decimal_separator) {
     std::string text;
     AppendZmapValueText(text, value, decimal_separator);
