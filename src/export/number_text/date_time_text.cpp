@@ -1,7 +1,6 @@
 #include "export/number_text/date_time_text.h"
 
 #include <array>
-#include <ctime>
 
 #include "export/number_text/digit_writing.h"
 #include "platform/com/com_error.h"
@@ -51,15 +50,6 @@ std::string TimeText(const ClockTime& time) {
     std::string text;
     AppendTimeText(text, time);
     return text;
-}
-
-LocalDateTime CurrentLocalDateTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) {
-        throw platform::ComError(platform::kInvalidProcedureCall, "The system clock could not be read.");
-    }
-    return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, {local.tm_hour, local.tm_min}};
 }
 
 }  // namespace tallowmere

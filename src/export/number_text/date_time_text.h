@@ -17,11 +17,6 @@ struct ClockTime {
     int minute;  // 0 to 59
 };
 
-struct LocalDateTime {
-    CalendarDate date;
-    ClockTime time;
-};
-
 // The date text "mmm d yyyy": the locale's abbreviated month name, the day without a leading zero
 // and the year in four digits. A field out of range raises error 5.
 void AppendDateText(std::string& out, const CalendarDate& date, const platform::UserLocale& locale);
@@ -33,8 +28,5 @@ void AppendTimeText(std::string& out, const ClockTime& time);
 std::string DateText(const CalendarDate& date,
                      const platform::UserLocale& locale = platform::CurrentUserLocale());
 std::string TimeText(const ClockTime& time);
-
-// The local date and time of the system clock now.
-LocalDateTime CurrentLocalDateTime();
 
 }  // namespace tallowmere

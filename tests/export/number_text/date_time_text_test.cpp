@@ -4,6 +4,7 @@
 
 #include "export/number_text/date_time_text.h"
 #include "platform/com/com_error.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/user_locale.h"
 
 namespace tallowmere {
@@ -62,11 +63,11 @@ TEST(DateTimeText, FieldOutOfRangeRaisesError5) {
     EXPECT_EQ(error_number([] { return TimeText({-1, 0}); }), 5);
 }
 
-TEST(CurrentLocalDateTime, GivesFieldsTheTextsAccept) {
-    const LocalDateTime now = CurrentLocalDateTime();
-    EXPECT_GE(now.date.year, 2020);
-    EXPECT_NO_THROW(DateText(now.date, platform::UserLocale{}));
-    EXPECT_NO_THROW(TimeText(now.time));
+TEST(SystemClock, GivesFieldsTheTextsAccept) {
+    const platform::LocalTime now = platform::Now();
+    EXPECT_GE(now.year, 2020);
+    EXPECT_NO_THROW(DateText({now.year, now.month, now.day}, platform::UserLocale{}));
+    EXPECT_NO_THROW(TimeText({now.hour, now.minute}));
 }
 
 TEST(DateTimeTextAppending, KeepsWhatTheLineHolds) {
