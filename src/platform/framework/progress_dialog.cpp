@@ -69,10 +69,6 @@ public:
         state_.step_value = value;
         Changed(ProgressChange::StepValue);
     }
-    std::int32_t Position() override {
-        HostCall("IStepProgressor.Position");
-        return state_.position;
-    }
     void PutCancelEnabled(bool enabled) override {
         HostCall("IProgressDialog2.CancelEnabled");
         state_.cancel_enabled = enabled;

@@ -28,7 +28,6 @@ struct IStepProgressor : IProgressor {
     virtual void PutMinRange(std::int32_t value) = 0;
     virtual void PutMaxRange(std::int32_t value) = 0;
     virtual void PutStepValue(std::int32_t value) = 0;
-    virtual std::int32_t Position() = 0;
 
 protected:
     ~IStepProgressor() = default;
