@@ -43,22 +43,80 @@ inline char* WriteUnsigned(char* out, std::uint32_t value) {
     return end;
 }
 
-// The eight decimal digits of value (below 10^8), leading zeros included, one per byte as
-// numbers 0 to 9, the first digit in the lowest byte. All eight come out of one register at
-// once: two 32-bit lanes of four digits each split into 16-bit lanes of two, then into bytes.
-inline std::uint64_t EightDigitBytes(std::uint32_t value) {
-    const std::uint64_t fours = (value / 10000) | (std::uint64_t{value % 10000} << 32);
-    // n / 100 = (n * 5243) >> 19 for n below 10^4, in each 32-bit lane.
-    const std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007FU;
-    const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
-    // n / 10 = (n * 103) >> 10 for n below 100, in each 16-bit lane.
-    const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FU;
-    return tens | ((twos - tens * 10) << 8);
+// The high 64 bits of the 128-bit product.
+inline std::uint64_t HighProduct(std::uint64_t a, std::uint64_t b) {
+    return static_cast<std::uint64_t>((Uint128{a} * b) >> 64);
+}
+
+// The two characters of pair (below 100), the first in the lower byte.
+inline std::uint64_t DigitPairChars(std::uint64_t pair) {
+    std::uint16_t chars = 0;
+    std::memcpy(&chars, &kDigitPairs[2 * pair], 2);
+    return chars;
+}
+
+template <int kExponent>
+inline constexpr std::uint64_t kPowerOf10 = 10 * kPowerOf10<kExponent - 1>;
+template <>
+inline constexpr std::uint64_t kPowerOf10<0> = 1;
+
+// Decimal digits come out of a fraction in 2^64ths: the first two digits of fraction / 2^64 are
+// the high word of fraction * 100, and the pair j those of fraction * 100^j wrapped to 64 bits.
+// Each pair has its own two multiplications, so no pair waits for another. The digits are exact
+// when fraction / 2^64 lies above a decimal fraction r / 10^k by less than 10^-max(k, digits
+// taken): the error, scaled by up to 100^j, then never carries into a digit.
+
+// value / 10^kCount in 2^64ths, for value below 10^kCount: from above, by less than 10^-16 for
+// more than 8 digits, by less than 10^-8 * 10^(kCount-8) otherwise, which is enough for the
+// eight digits EightFractionChars takes.
+template <int kCount>
+[[gnu::always_inline]] inline std::uint64_t DecimalFraction(std::uint64_t value) {
+    static_assert(kCount >= 1 && kCount <= 15);
+    constexpr std::uint64_t kPower = kPowerOf10<kCount>;
+    if constexpr (kCount <= 8) {
+        // ceil(2^64 / 10^k): the product stays below 2^64 and errs upwards by value / 2^64.
+        constexpr std::uint64_t kReciprocal = ~std::uint64_t{0} / kPower + 1;
+        return value * kReciprocal;
+    } else {
+        // ceil(2^(64+shift) / 10^k) with the largest shift that keeps it in 64 bits: the product,
+        // shifted back, is exact to within 2 units of 2^-64 and rounded down, so one more unit
+        // puts it above.
+        constexpr int kShift = [] {
+            int shift = 0;
+            while (((Uint128{1} << (64 + shift + 1)) / kPower) >> 64 == 0) ++shift;
+            return shift;
+        }();
+        constexpr auto kReciprocal = static_cast<std::uint64_t>((Uint128{1} << (64 + kShift)) / kPower + 1);
+        return static_cast<std::uint64_t>((Uint128{value} * kReciprocal) >> kShift) + 1;
+    }
+}
+
+// value, below 10^(kDecimals+1), as its first digit and the rest in 2^64ths for
+// EightFractionChars: the high and the low word of one product with ceil(2^64 / 10^kDecimals),
+// which errs upwards by less than value / 2^64.
+struct FirstDigitAndFraction {
+    std::uint64_t first;
+    std::uint64_t fraction;
+};
+
+template <int kDecimals>
+[[gnu::always_inline]] inline FirstDigitAndFraction SplitFirstDigit(std::uint64_t value) {
+    static_assert(kDecimals >= 1 && kDecimals <= 8);
+    constexpr std::uint64_t kReciprocal = ~std::uint64_t{0} / kPowerOf10<kDecimals> + 1;
+    const Uint128 product = Uint128{value} * kReciprocal;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+}
+
+// The first eight decimal digits of fraction / 2^64 as characters, the first in the lowest byte.
+[[gnu::always_inline]] inline std::uint64_t EightFractionChars(std::uint64_t fraction) {
+    return DigitPairChars(HighProduct(fraction, 100)) | DigitPairChars(HighProduct(fraction * 100, 100)) << 16 |
+           DigitPairChars(HighProduct(fraction * 10000, 100)) << 32 |
+           DigitPairChars(HighProduct(fraction * 1000000, 100)) << 48;
 }
 
 inline constexpr std::uint64_t kEightZeroChars = 0x3030303030303030U;
 
-// The decimal characters of a number of `count` digits (1 to 15, value below 10^count), the
+// The decimal characters of a number of kCount digits (1 to 15, value below 10^kCount), the
 // first in the lowest byte of a 128-bit chunk so that the text is one store, and how many
 // digits remain without the trailing zeros.
 struct DigitChars {
@@ -66,21 +124,24 @@ struct DigitChars {
     int significant;  // at least 1 for a nonzero value
 };
 
-inline DigitChars ToDigitChars(std::uint64_t value, int count) {
-    if (count <= 8) {
-        const std::uint64_t digits = EightDigitBytes(static_cast<std::uint32_t>(value));
-        const int trailing_zeros = digits == 0 ? count : std::countl_zero(digits) / 8;
-        return {Uint128{digits + kEightZeroChars} >> (8 * (8 - count)), count - trailing_zeros};
+template <int kCount>
+[[gnu::always_inline]] inline DigitChars ToDigitChars(std::uint64_t value) {
+    const std::uint64_t fraction = DecimalFraction<kCount>(value);
+    const std::uint64_t first = EightFractionChars(fraction);
+    if constexpr (kCount <= 8) {
+        // The places past kCount hold zeros, which count as trailing ones.
+        const std::uint64_t digits = first ^ kEightZeroChars;
+        const int trailing_zeros = digits == 0 ? 8 : std::countl_zero(digits) / 8;
+        return {Uint128{first}, 8 - trailing_zeros};
+    } else {
+        const std::uint64_t second = EightFractionChars(fraction * 100000000);
+        const std::uint64_t low_digits = first ^ kEightZeroChars;
+        const std::uint64_t high_digits = second ^ kEightZeroChars;
+        const int trailing_zeros = high_digits != 0 ? std::countl_zero(high_digits) / 8
+                                   : low_digits != 0 ? 8 + std::countl_zero(low_digits) / 8
+                                                     : 16;
+        return {Uint128{first} | Uint128{second} << 64, 16 - trailing_zeros};
     }
-    // Nine digits, as ZMAP texts have, need only the first one split off.
-    const auto first_digits = static_cast<std::uint32_t>(value / 100000000);
-    const std::uint64_t high = count == 9 ? std::uint64_t{first_digits} << 56 : EightDigitBytes(first_digits);
-    const std::uint64_t low = EightDigitBytes(static_cast<std::uint32_t>(value % 100000000));
-    const int trailing_zeros = low != 0 ? std::countl_zero(low) / 8
-                               : high != 0 ? 8 + std::countl_zero(high) / 8
-                                           : count;
-    const Uint128 sixteen = Uint128{high + kEightZeroChars} | (Uint128{low + kEightZeroChars} << 64);
-    return {sixteen >> (8 * (16 - count)), count - trailing_zeros};
 }
 
 // Stores all sixteen bytes of chars at out; the caller counts how many of them it keeps.

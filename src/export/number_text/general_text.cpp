@@ -25,7 +25,7 @@ void AppendGeneralText(std::string& out, double value, std::string_view separato
     }
     const number_text::SignificantDigits rounded =
         number_text::RoundToSignificantDigits(std::fabs(value), kPrecision);
-    const number_text::DigitChars digits = number_text::ToDigitChars(rounded.digits, kPrecision);
+    const number_text::DigitChars digits = number_text::ToDigitChars<kPrecision>(rounded.digits);
     const int significant = digits.significant;
     const int exponent = rounded.exponent;
     const char point = number_text::SeparatorChar(separator);

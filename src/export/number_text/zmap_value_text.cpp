@@ -17,7 +17,7 @@ template <int kSignificant>
 void AppendScientific(std::string& out, double value, std::string_view decimal_separator) {
     number_text::SignificantDigits rounded{0, 0};
     if (value != 0) rounded = number_text::RoundToSignificantDigits(std::fabs(value), kSignificant);
-    const number_text::DigitChars digits = number_text::ToDigitChars(rounded.digits, kSignificant);
+    const number_text::DigitChars digits = number_text::ToDigitChars<kSignificant>(rounded.digits);
 
     char* p = number_text::MakeRoomForText(out);
     if (value < 0) *p++ = '-';
@@ -39,12 +39,9 @@ template <int kSignificant>
     const int exponent = rounded.exponent;
 
     constexpr int kDecimals = kSignificant - 1;
-    constexpr auto kDecimalUnit = number_text::kPowersOfTen64[kDecimals];
-    const auto first = static_cast<std::uint32_t>(rounded.digits / kDecimalUnit);
-    const auto decimals = static_cast<std::uint32_t>(rounded.digits - first * kDecimalUnit);
-    // Eight digit bytes; with seven decimals the first of them is a leading zero, dropped.
-    const std::uint64_t decimal_chars =
-        (number_text::EightDigitBytes(decimals) + number_text::kEightZeroChars) >> (8 * (8 - kDecimals));
+    const auto [first, fraction] = number_text::SplitFirstDigit<kDecimals>(rounded.digits);
+    // Eight digit bytes; with seven decimals the last of them is a zero past the text.
+    const std::uint64_t decimal_chars = number_text::EightFractionChars(fraction);
 
     constexpr int kLead = kSignificant == 9 ? 2 : 3;  // [sign,] first digit and separator
     std::uint64_t lead = ('0' + std::uint64_t{first}) | std::uint64_t{static_cast<unsigned char>(separator)} << 8;
@@ -58,7 +55,7 @@ template <int kSignificant>
     if (three_digits) [[unlikely]] magnitude /= 10;
     std::uint16_t exponent_digits = 0;
     std::memcpy(&exponent_digits, &number_text::kDigitPairs[2 * magnitude], 2);
-    const std::uint64_t tail = decimal_chars >> (8 * (kDecimals - 4)) | std::uint64_t{'E'} << 32 |
+    const std::uint64_t tail = (decimal_chars << (8 * (8 - kDecimals))) >> 32 | std::uint64_t{'E'} << 32 |
                                std::uint64_t{static_cast<unsigned char>(exponent < 0 ? '-' : '+')} << 40 |
                                std::uint64_t{exponent_digits} << 48;
 
