@@ -4,4 +4,9 @@ function(tallowmere_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
     -Werror)
+  # g++ 12 at -O3 warns of overlapping copies inside std::string's own appends, which cannot
+  # overlap (a false positive of that compiler); the warning would stop a Release build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
