@@ -4,7 +4,6 @@
 
 #include "platform/com/class_table.h"
 #include "platform/runtime/host_path.h"
-#include "platform/runtime/sequential_file.h"
 
 namespace tallowmere {
 namespace {
@@ -44,31 +43,13 @@ void RuntimeFileOutput::Create(const std::string& path) {
     const int number = platform::FreeFile();
     platform::OpenForOutput(number, path);
     number_ = number;
+    guard_.emplace(number);
     path_ = path;
 }
 
-void RuntimeFileOutput::PrintLine(std::string_view text) { platform::PrintLine(number_, text); }
-
-void RuntimeFileOutput::PrintNumber(std::int32_t value) { platform::PrintNumber(number_, value); }
-
-void RuntimeFileOutput::Close() {
-    const int number = number_;
-    number_ = 0;
-    platform::Close(number);
-}
-
-void RuntimeFileOutput::Release() noexcept {
-    if (number_ == 0) return;
-    try {
-        Close();
-    } catch (...) {
-        // The run has already reported its failure; what was printed stays in the file.
-    }
-}
-
 void RuntimeFileOutput::Discard() noexcept {
-    if (number_ == 0) return;
-    Release();
+    if (!guard_) return;
+    guard_.reset();
     RemoveQuietly(path_);
 }
 

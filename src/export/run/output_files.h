@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/com/com_ptr.h"
 #include "platform/runtime/file_system.h"
+#include "platform/runtime/sequential_file.h"
 
 namespace tallowmere {
 
@@ -25,24 +27,21 @@ private:
     std::string path_;
 };
 
-// A GXF file: the runtime's sequential text file, one print per line.
+// A GXF file: the runtime's sequential text file, one print per line. Its file number is held
+// by the runtime's guard, which closes it however the run ends.
 class RuntimeFileOutput {
 public:
-    RuntimeFileOutput() = default;
-    RuntimeFileOutput(const RuntimeFileOutput&) = delete;
-    RuntimeFileOutput& operator=(const RuntimeFileOutput&) = delete;
-    ~RuntimeFileOutput() { Release(); }
-
     void Create(const std::string& path);
-    void PrintLine(std::string_view text);
-    void PrintNumber(std::int32_t value);
-    void Close();
+    void PrintLine(std::string_view text) { platform::PrintLine(number_, text); }
+    void PrintNumber(std::int32_t value) { platform::PrintNumber(number_, value); }
+    void Close() { guard_->Close(); }
     // After a failure the file is closed all the same; what was printed stays.
-    void Release() noexcept;
+    void Release() noexcept { guard_.reset(); }
     void Discard() noexcept;
 
 private:
     int number_ = 0;
+    std::optional<platform::FileNumberGuard> guard_;
     std::string path_;
 };
 
