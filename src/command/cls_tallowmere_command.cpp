@@ -1,6 +1,6 @@
 #include "command/cls_tallowmere.h"
 
-#include "command/host_boundary.h"
+#include "command/answer.h"
 #include "dialog/frm_tallowmere.h"
 #include "platform/forms/msg_box.h"
 
@@ -25,11 +25,11 @@ platform::HRESULT clsTallowmere::Bitmap(std::int32_t* value) { return Answer(val
 platform::HRESULT clsTallowmere::Category(std::string* value) { return Answer(value, "Grid Conversion Tools"); }
 
 platform::HRESULT clsTallowmere::OnCreate(platform::IUnknown* hook) {
-    return AtHostBoundary([&] { m_pApp = platform::ComPtr<platform::IUnknown>(hook).As<platform::IApplication>(); });
+    return platform::HresultOf([&] { m_pApp = platform::ComPtr<platform::IUnknown>(hook).As<platform::IApplication>(); });
 }
 
 platform::HRESULT clsTallowmere::OnClick() {
-    return AtHostBoundary([&] { ICommand_OnClick(); });
+    return platform::HresultOf([&] { ICommand_OnClick(); });
 }
 
 void clsTallowmere::ICommand_OnClick() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "command/host_boundary.h"
+#include "command/answer.h"
 #include "dialog/frm_tallowmere.h"
 #include "export/number_text/general_text.h"
 #include "platform/com/class_table.h"
@@ -78,7 +78,7 @@ platform::HRESULT clsTallowmere::OnMouseMove(std::int32_t, std::int32_t, std::in
 // The position of the release is not read: the rectangle comes from the rubber band.
 platform::HRESULT clsTallowmere::OnMouseUp(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
     ComPtr<platform::ILayer> layer;
-    const platform::HRESULT found = AtHostBoundary([&] {
+    const platform::HRESULT found = platform::HresultOf([&] {
         m_pMxDoc = m_pApp->Document().As<platform::IMxDocument>();
         layer = m_pMxDoc->SelectedLayer();
     });

@@ -1,6 +1,6 @@
 // The library's four entry points: the only symbols it exports.
 #include "command/cls_tallowmere.h"
-#include "command/host_boundary.h"
+#include "platform/com/hresult_boundary.h"
 #include "command/type_library.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/module_path.h"
@@ -29,21 +29,19 @@ extern "C" platform::HRESULT DllGetClassObject(const platform::GUID& clsid, cons
     if (object == nullptr) return platform::E_POINTER;
     *object = nullptr;
     if (clsid != tallowmere::kClsTallowmere) return platform::CLASS_E_CLASSNOTAVAILABLE;
-    platform::HRESULT result = platform::E_FAIL;
-    const platform::HRESULT made = tallowmere::AtHostBoundary([&] {
+    return platform::HresultOf([&] {
         const auto factory = platform::MakeObject<platform::ClassFactoryFor<tallowmere::clsTallowmere>>(
             &tallowmere::LibraryLifetime());
-        result = factory->QueryInterface(iid, object);
+        return factory->QueryInterface(iid, object);
     });
-    return platform::Failed(made) ? made : result;
 }
 
 extern "C" platform::HRESULT DllCanUnloadNow() { return tallowmere::LibraryLifetime().CanUnloadNow(); }
 
 extern "C" platform::HRESULT DllRegisterServer() {
-    return tallowmere::AtHostBoundary([] { platform::CurrentRegistrationStore().Register(tallowmere::Registration()); });
+    return platform::HresultOf([] { platform::CurrentRegistrationStore().Register(tallowmere::Registration()); });
 }
 
 extern "C" platform::HRESULT DllUnregisterServer() {
-    return tallowmere::AtHostBoundary([] { platform::CurrentRegistrationStore().Unregister(tallowmere::kClsTallowmere); });
+    return platform::HresultOf([] { platform::CurrentRegistrationStore().Unregister(tallowmere::kClsTallowmere); });
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <new>
-
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
+#include "platform/com/hresult_boundary.h"
 #include "platform/com/server_lifetime.h"
 #include "platform/com/unknown.h"
 
@@ -39,16 +38,7 @@ public:
         if (object == nullptr) return E_POINTER;
         *object = nullptr;
         if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-        try {
-            const auto instance = Make{}();
-            return instance->QueryInterface(id, object);
-        } catch (const ComError& error) {
-            return error.ToHresult();
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        } catch (...) {
-            return E_FAIL;
-        }
+        return HresultOf([&] { return Make{}()->QueryInterface(id, object); });
     }
 
     HRESULT LockServer(bool lock) override {

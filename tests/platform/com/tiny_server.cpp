@@ -5,6 +5,7 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
+#include "platform/com/hresult_boundary.h"
 #include "platform/com/module_path.h"
 #include "platform/com/registration_store.h"
 #include "platform/com/server_entry_points.h"
@@ -36,18 +37,6 @@ platform::ClassRegistration Registration() {
     return record;
 }
 
-// The entry points' answer: what `action` returns, or the HRESULT of what it throws.
-template <class Action>
-platform::HRESULT Guarded(Action action) noexcept {
-    try {
-        return action();
-    } catch (const platform::ComError& error) {
-        return error.ToHresult();
-    } catch (...) {
-        return platform::E_FAIL;
-    }
-}
-
 }  // namespace
 }  // namespace tiny_server
 
@@ -55,7 +44,7 @@ extern "C" platform::HRESULT DllGetClassObject(const platform::GUID& clsid, cons
     if (object == nullptr) return platform::E_POINTER;
     *object = nullptr;
     if (clsid != tiny_server::kClsid) return platform::CLASS_E_CLASSNOTAVAILABLE;
-    return tiny_server::Guarded([&iid, object] {
+    return platform::HresultOf([&iid, object] {
         const auto factory =
             platform::MakeObject<platform::ClassFactoryFor<tiny_server::TinyCounter>>(&tiny_server::g_lifetime);
         return factory->QueryInterface(iid, object);
@@ -65,14 +54,14 @@ extern "C" platform::HRESULT DllGetClassObject(const platform::GUID& clsid, cons
 extern "C" platform::HRESULT DllCanUnloadNow() { return tiny_server::g_lifetime.CanUnloadNow(); }
 
 extern "C" platform::HRESULT DllRegisterServer() {
-    return tiny_server::Guarded([] {
+    return platform::HresultOf([] {
         platform::CurrentRegistrationStore().Register(tiny_server::Registration());
         return platform::S_OK;
     });
 }
 
 extern "C" platform::HRESULT DllUnregisterServer() {
-    return tiny_server::Guarded([] {
+    return platform::HresultOf([] {
         platform::CurrentRegistrationStore().Unregister(tiny_server::kClsid);
         return platform::S_OK;
     });
