@@ -1,5 +1,6 @@
 #include "platform/raster/block_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -51,6 +52,9 @@ CellCopy CellCopyFor(std::size_t size) {
     }
 }
 
+// About how many bytes of whole source rows a block read cell for cell takes at a time.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
 class BlockFill {
 public:
     BlockFill(RasterSource& source, PixelBlock& block, const AxisSampling& columns, const AxisSampling& rows)
@@ -72,8 +76,7 @@ public:
 
         if (window.columns == block_.Columns() && window.rows == block_.Rows() &&
             columns_.count == block_.Columns() && rows_.count == block_.Rows()) {
-            // The block is the source window itself, cell for cell.
-            ReadSource(source_, window, block_.Cells());
+            CellForCell(window);
         } else if (window_cells <= block_cells) {
             FromOneWindow(window);
         } else {
@@ -86,8 +89,32 @@ private:
     static std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
     static std::uint64_t Count(std::int32_t n) { return static_cast<std::uint64_t>(n); }
 
-    std::byte* BlockCell(std::int32_t column, std::int32_t row) {
-        return block_.Cells() + (Index(row) * Index(block_.Columns()) + Index(column)) * cell_bytes_;
+    // The block is the source window itself, cell for cell. The source gives rows whole, the
+    // block keeps them in strips: read a bounded chunk of rows at a time and store each row.
+    void CellForCell(const Window& window) {
+        const std::size_t row_bytes = Index(window.columns) * cell_bytes_;
+        const auto chunk_rows = static_cast<std::int32_t>(
+            std::clamp<std::size_t>(kChunkBytes / row_bytes, 1, Index(window.rows)));
+        const auto scratch = Scratch(Index(chunk_rows) * row_bytes);
+        for (std::int32_t first = 0; first < window.rows; first += chunk_rows) {
+            const std::int32_t rows = std::min(chunk_rows, window.rows - first);
+            ReadSource(source_, {window.column, window.row + first, window.columns, rows}, scratch.get());
+            for (std::int32_t r = 0; r < rows; ++r) {
+                block_.StoreRowRun(0, first + r, window.columns, scratch.get() + Index(r) * row_bytes);
+            }
+        }
+    }
+
+    // Copies into row `r` of the block, from `first` on, the cells of `from_row` that the block
+    // columns sample; `from_row` holds source cells from source column `from_column` on.
+    void SampleRow(std::int32_t r, std::int32_t first, std::int32_t count, const std::byte* from_row,
+                   std::int32_t from_column) {
+        block_.FillRowRun(first, r, count, [&](std::int32_t column, std::int32_t piece, std::byte* to) {
+            for (std::int32_t k = 0; k < piece; ++k) {
+                const std::size_t source_column = Index(columns_.source_index[Index(column + k)] - from_column);
+                copy_(from_row + source_column * cell_bytes_, to + Index(k) * cell_bytes_);
+            }
+        });
     }
 
     void FromOneWindow(const Window& window) {
@@ -96,10 +123,7 @@ private:
         for (std::int32_t r = rows_.first; r < rows_.first + rows_.count; ++r) {
             const std::size_t source_row = Index(rows_.source_index[Index(r)] - window.row);
             const std::byte* from_row = scratch.get() + source_row * Index(window.columns) * cell_bytes_;
-            for (std::int32_t c = columns_.first; c < columns_.first + columns_.count; ++c) {
-                const std::size_t source_column = Index(columns_.source_index[Index(c)] - window.column);
-                copy_(from_row + source_column * cell_bytes_, BlockCell(c, r));
-            }
+            SampleRow(r, columns_.first, columns_.count, from_row, window.column);
         }
     }
 
@@ -111,8 +135,7 @@ private:
         for (std::int32_t r = rows_.first; r < rows_.first + rows_.count; ++r) {
             const std::int32_t source_row = rows_.source_index[Index(r)];
             if (source_row == previous_source_row) {
-                std::memcpy(BlockCell(columns_.first, r), BlockCell(columns_.first, r - 1),
-                            Index(columns_.count) * cell_bytes_);
+                block_.CopyRowRun(columns_.first, columns_.count, r - 1, r);
                 continue;
             }
             previous_source_row = source_row;
@@ -123,10 +146,8 @@ private:
                 const Window piece{piece_start, source_row,
                                    columns_.source_index[Index(end - 1)] - piece_start + 1, 1};
                 ReadSource(source_, piece, scratch.get());
-                for (; c < end; ++c) {
-                    const std::size_t offset = Index(columns_.source_index[Index(c)] - piece_start);
-                    copy_(scratch.get() + offset * cell_bytes_, BlockCell(c, r));
-                }
+                SampleRow(r, c, end - c, scratch.get(), piece_start);
+                c = end;
             }
         }
     }

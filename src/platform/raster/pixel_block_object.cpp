@@ -1,12 +1,8 @@
 #include "platform/raster/pixel_block_object.h"
 
-#include <sys/mman.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <string>
 
 #include "platform/com/com_error.h"
@@ -59,21 +55,18 @@ std::size_t PixelBlockBytes(platform::PixelType type, std::int32_t width, std::i
     return bytes;
 }
 
-// Large blocks sit on huge pages: a walk down a column touches a new small page at every cell,
-// which would cost a page-table walk each time; on huge pages it costs none.
 PixelBlock::CellMemory PixelBlock::AllocateCells(std::size_t bytes) noexcept {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    const bool huge = bytes >= kHugePage;
-    const std::size_t rounded = huge ? (bytes + kHugePage - 1) / kHugePage * kHugePage : std::max<std::size_t>(bytes, 1);
-    void* memory = huge ? std::aligned_alloc(kHugePage, rounded) : std::malloc(rounded);
-    if (memory == nullptr) return nullptr;
-    if (huge) static_cast<void>(madvise(memory, rounded, MADV_HUGEPAGE));
-    std::memset(memory, 0, rounded);
-    return CellMemory(static_cast<std::byte*>(memory));
+    return CellMemory(static_cast<std::byte*>(std::calloc(bytes, 1)));
 }
 
 PixelBlock::PixelBlock(platform::PixelType type, std::int32_t width, std::int32_t height)
-    : type_(type), cell_size_(PixelByteSize(type)), width_(width), height_(height) {
+    : type_(type),
+      cell_size_(PixelByteSize(type)),
+      width_(width),
+      height_(height),
+      full_strips_(static_cast<std::uint32_t>(width) >> kStripShift),
+      last_strip_width_(static_cast<std::uint32_t>(width) & kStripMask),
+      strip_cells_(std::size_t{kStripWidth} * static_cast<std::uint32_t>(height)) {
     const std::size_t bytes = PixelBlockBytes(type, width, height);
     cells_ = AllocateCells(bytes);
     if (!cells_) {
@@ -117,13 +110,11 @@ Variant PixelBlock::GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
         static_cast<std::uint32_t>(y - inside_row_) >= inside_rows_) {
         return Variant(outside_value_);
     }
-    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    const auto column = static_cast<std::uint32_t>(x);
+    const std::size_t i = CellIndex(column, static_cast<std::uint32_t>(y));
     const std::byte* cells = cells_.get();
-    // Walks down a column stride a whole row per cell, further than the processor's own
-    // prefetcher looks ahead; asking for the cell some rows below keeps such walks in cache and
-    // costs a walk along a row next to nothing.
     if (y + kPrefetchRows < height_) {
-        __builtin_prefetch(cells + (i + kPrefetchRows * static_cast<std::size_t>(width_)) * cell_size_);
+        __builtin_prefetch(cells + (i + kPrefetchRows * StripRowCells(column)) * cell_size_);
     }
     switch (type_) {
         case platform::PixelType::U1:
@@ -143,6 +134,22 @@ Variant PixelBlock::GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
         case platform::PixelType::UInt64: return Variant(Load<std::uint64_t>(cells, i));
     }
     return Variant();
+}
+
+void PixelBlock::StoreRowRun(std::int32_t first_column, std::int32_t row, std::int32_t count,
+                             const std::byte* cells) noexcept {
+    FillRowRun(first_column, row, count, [&](std::int32_t column, std::int32_t piece, std::byte* to) {
+        std::memcpy(to, cells + static_cast<std::size_t>(column - first_column) * cell_size_,
+                    static_cast<std::size_t>(piece) * cell_size_);
+    });
+}
+
+void PixelBlock::CopyRowRun(std::int32_t first_column, std::int32_t count, std::int32_t from_row,
+                            std::int32_t to_row) noexcept {
+    FillRowRun(first_column, to_row, count, [&](std::int32_t column, std::int32_t piece, std::byte* to) {
+        const std::size_t from = CellIndex(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(from_row));
+        std::memcpy(to, cells_.get() + from * cell_size_, static_cast<std::size_t>(piece) * cell_size_);
+    });
 }
 
 void PixelBlock::SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row,
