@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "export/number_text/number_text.h"
+#include "export/number_text/text_line.h"
 
 namespace {
 
@@ -71,50 +72,63 @@ const std::vector<double>& EveryMagnitude() {
 }
 
 using Values = const std::vector<double>& (*)();
-using Appender = void (*)(std::string&, double, std::string_view);
 
-void RunText(benchmark::State& state, Appender append, Values values_of) {
+// Each text is appended to a line of the kind it is written into: the writers' TextLine for ours,
+// a string for the C and C++ libraries' texts.
+template <class Line>
+void RunText(benchmark::State& state, void (*append)(Line&, double, std::string_view), Values values_of) {
     const std::vector<double>& values = values_of();
-    std::string line;
-    line.reserve(64);
+    Line line;
     std::size_t i = 0;
     for (auto _ : state) {
-        line.clear();
+        line.Clear();
         append(line, values[i], ".");
         i = (i + 1) & (kValueCount - 1);
-        benchmark::DoNotOptimize(line.data());
+        benchmark::DoNotOptimize(line.View().data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void DoubleText(benchmark::State& state, Values values) { RunText(state, tallowmere::AppendDoubleText, values); }
-void SingleText(benchmark::State& state, Values values) { RunText(state, tallowmere::AppendSingleText, values); }
+// A string with the TextLine's names for what RunText does with a line.
+struct StringLine {
+    StringLine() { text.reserve(64); }
+    std::string text;
+    void Clear() { text.clear(); }
+    std::string_view View() const { return text; }
+};
+
+void DoubleText(benchmark::State& state, Values values) {
+    RunText<tallowmere::TextLine>(state, tallowmere::AppendDoubleText, values);
+}
+void SingleText(benchmark::State& state, Values values) {
+    RunText<tallowmere::TextLine>(state, tallowmere::AppendSingleText, values);
+}
 void ZmapValueText(benchmark::State& state, Values values) {
-    RunText(state, tallowmere::AppendZmapValueText, values);
+    RunText<tallowmere::TextLine>(state, tallowmere::AppendZmapValueText, values);
 }
 
-void PrintfG15(std::string& out, double value, std::string_view) {
+void PrintfG15(StringLine& out, double value, std::string_view) {
     char text[32];
     const int length = std::snprintf(text, sizeof text, "%.15G", value);
-    if (length > 0) out.append(text, static_cast<std::size_t>(length));
+    if (length > 0) out.text.append(text, static_cast<std::size_t>(length));
 }
 
-void PrintfE8(std::string& out, double value, std::string_view) {
+void PrintfE8(StringLine& out, double value, std::string_view) {
     char text[32];
     const int length = std::snprintf(text, sizeof text, "%.8E", value);
-    if (length > 0) out.append(text, static_cast<std::size_t>(length));
+    if (length > 0) out.text.append(text, static_cast<std::size_t>(length));
 }
 
-void ToCharsE8(std::string& out, double value, std::string_view) {
+void ToCharsE8(StringLine& out, double value, std::string_view) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 8);
-    if (result.ec == std::errc{}) out.append(text, static_cast<std::size_t>(result.ptr - text));
+    if (result.ec == std::errc{}) out.text.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
-void PrintfDoubleText(benchmark::State& state, Values values) { RunText(state, PrintfG15, values); }
-void PrintfZmapValueText(benchmark::State& state, Values values) { RunText(state, PrintfE8, values); }
-void ToCharsZmapValueText(benchmark::State& state, Values values) { RunText(state, ToCharsE8, values); }
+void PrintfDoubleText(benchmark::State& state, Values values) { RunText<StringLine>(state, PrintfG15, values); }
+void PrintfZmapValueText(benchmark::State& state, Values values) { RunText<StringLine>(state, PrintfE8, values); }
+void ToCharsZmapValueText(benchmark::State& state, Values values) { RunText<StringLine>(state, ToCharsE8, values); }
 
 #define TEXT_BENCHMARKS(form)                                    \
     BENCHMARK_CAPTURE(form, float_cells, FloatCells);            \

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "export/number_text/number_text.h"
+#include "export/number_text/text_line.h"
 #include "export/run/null_value.h"
 
 namespace tallowmere {
@@ -64,18 +65,18 @@ public:
     GxfPointWriter(File& out, NullTest null, std::string_view separator)
         : out_(out), null_(null), separator_(separator) {}
 
-    void Clear() { line_.clear(); }
+    void Clear() { line_.Clear(); }
 
     void Point(double value, bool last_of_row) {
         if (null_.IsNull(value)) {
-            line_ += kGxfNullText;
+            line_.Append(kGxfNullText);
         } else {
             AppendDoubleText(line_, value, separator_);
         }
-        line_ += ' ';
-        if (line_.size() > 65 || last_of_row) {
-            out_.PrintLine(line_);
-            line_.clear();
+        line_.Append(' ');
+        if (line_.Size() > 65 || last_of_row) {
+            out_.PrintLine(line_.View());
+            line_.Clear();
         }
     }
 
@@ -83,7 +84,7 @@ private:
     File& out_;
     NullTest null_;
     std::string_view separator_;
-    std::string line_;
+    TextLine line_;
 };
 
 }  // namespace tallowmere

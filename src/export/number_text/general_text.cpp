@@ -14,14 +14,11 @@ namespace {
 // printf's %G with kPrecision significant digits, the point replaced by the separator. A
 // template, so that the digit count is a constant throughout.
 template <int kPrecision>
-void AppendGeneralText(std::string& out, double value, std::string_view separator) {
-    if (!std::isfinite(value)) {
-        number_text::AppendNonFiniteText(out, value);
-        return;
-    }
+char* WriteGeneralText(char* p, double value, std::string_view separator) {
+    if (!std::isfinite(value)) return number_text::WriteNonFiniteText(p, value);
     if (value == 0) {
-        out.push_back('0');
-        return;
+        *p = '0';
+        return p + 1;
     }
     const number_text::SignificantDigits rounded =
         number_text::RoundToSignificantDigits(std::fabs(value), kPrecision);
@@ -30,9 +27,8 @@ void AppendGeneralText(std::string& out, double value, std::string_view separato
     const int exponent = rounded.exponent;
     const char point = number_text::SeparatorChar(separator);
 
-    char* p = number_text::MakeRoomForText(out);
     if (value < 0) *p++ = '-';
-    const char* separator_at = nullptr;
+    char* separator_at = nullptr;
     if (exponent >= 0 && exponent < kPrecision) {
         const int whole_digits = exponent + 1;
         if (significant <= whole_digits) {
@@ -60,18 +56,28 @@ void AppendGeneralText(std::string& out, double value, std::string_view separato
         }
         p = number_text::WriteExponent(p, exponent);
     }
-    number_text::FinishText(out, p, separator_at, separator);
+    return number_text::FinishText(p, separator_at, separator);
 }
 
 }  // namespace
 
+char* WriteDoubleText(char* out, double value, std::string_view decimal_separator) {
+    return WriteGeneralText<15>(out, value, decimal_separator);
+}
+
+char* WriteSingleText(char* out, double value, std::string_view decimal_separator) {
+    static_assert(std::numeric_limits<float>::is_iec559, "out-of-range values must become infinities");
+    return WriteGeneralText<7>(out, static_cast<double>(static_cast<float>(value)), decimal_separator);
+}
+
 void AppendDoubleText(std::string& out, double value, std::string_view decimal_separator) {
-    AppendGeneralText<15>(out, value, decimal_separator);
+    number_text::AppendWritten(out, decimal_separator,
+                               [&](char* at) { return WriteDoubleText(at, value, decimal_separator); });
 }
 
 void AppendSingleText(std::string& out, double value, std::string_view decimal_separator) {
-    static_assert(std::numeric_limits<float>::is_iec559, "out-of-range values must become infinities");
-    AppendGeneralText<7>(out, static_cast<double>(static_cast<float>(value)), decimal_separator);
+    number_text::AppendWritten(out, decimal_separator,
+                               [&](char* at) { return WriteSingleText(at, value, decimal_separator); });
 }
 
 std::string DoubleText(double value, std::string_view decimal_separator) {

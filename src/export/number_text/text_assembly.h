@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,40 +17,33 @@ inline char SeparatorChar(std::string_view separator) {
     return separator.size() == 1 ? separator.front() : '.';
 }
 
-// The room a number text takes at the end of the caller's string while it is written: the
-// longest text and the 16 bytes that every store of digits writes.
+// The room a number text is written into: the longest text with the stand-in, and the 16 bytes
+// that every store of digits writes, then what a longer separator adds.
 inline constexpr std::size_t kTextRoom = 48;
+inline std::size_t NumberTextRoom(std::string_view separator) { return kTextRoom + separator.size(); }
 
-// Makes room for a number text at the end of out and returns where it goes. The text is written
-// straight into the string: built elsewhere and copied, it would be read back right after its
-// many small stores, which the processor cannot forward to a load, and stall.
-[[gnu::always_inline]] inline char* MakeRoomForText(std::string& out) {
-    const std::size_t start = out.size();
-    out.resize(start + kTextRoom);
-    return out.data() + start;
-}
+// Puts a separator of other than one character in place of the stand-in at separator_at, moving
+// what follows it up to end; returns the text's new end.
+char* ReplaceSeparatorStandIn(char* end, char* separator_at, std::string_view separator);
 
-// Puts a separator of other than one character in place of the stand-in at separator_at.
-void ReplaceSeparatorStandIn(std::string& out, std::size_t separator_at, std::string_view separator);
-
-// Cuts out back to the end of the text written, and puts a separator of other than one
-// character in place of the stand-in at separator_at (nullptr when the text has none).
-[[gnu::always_inline]] inline void FinishText(std::string& out, const char* end, const char* separator_at,
-                                             std::string_view separator) {
-    const char* data = out.data();
-    out.resize(static_cast<std::size_t>(end - data));
+// The end of the text written up to `end`, after a separator of other than one character is put
+// in place of the stand-in at separator_at (nullptr when the text has none).
+[[gnu::always_inline]] inline char* FinishText(char* end, char* separator_at, std::string_view separator) {
     if (separator_at != nullptr && separator.size() != 1) [[unlikely]] {
-        ReplaceSeparatorStandIn(out, static_cast<std::size_t>(separator_at - data), separator);
+        return ReplaceSeparatorStandIn(end, separator_at, separator);
     }
+    return end;
 }
 
 // The texts of the numbers that have no digits, as printf's %G and %E write them.
-inline void AppendNonFiniteText(std::string& out, double value) {
+inline char* WriteNonFiniteText(char* out, double value) {
     if (std::isnan(value)) {
-        out.append("NAN");
-    } else {
-        out.append(value < 0 ? "-INF" : "INF");
+        std::memcpy(out, "NAN", 3);
+        return out + 3;
     }
+    if (value < 0) *out++ = '-';
+    std::memcpy(out, "INF", 3);
+    return out + 3;
 }
 
 // Writes "E", the exponent's sign and its magnitude in two digits, three from 100 on.
@@ -63,6 +57,16 @@ inline char* WriteExponent(char* out, int exponent) {
     }
     WriteTwoDigits(out, magnitude);
     return out + 2;
+}
+
+// Appends to `out` the text that write(at) puts at `at` and whose end it returns, given room for
+// any number text with `separator`.
+template <class Write>
+void AppendWritten(std::string& out, std::string_view separator, Write&& write) {
+    const std::size_t start = out.size();
+    out.resize(start + NumberTextRoom(separator));
+    char* end = write(out.data() + start);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace tallowmere::number_text

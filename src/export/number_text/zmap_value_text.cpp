@@ -11,31 +11,27 @@ namespace tallowmere {
 
 namespace {
 
-// The ZMAP value text of a finite value with kSignificant digits, 8 below zero and 9 otherwise:
-// the minus sign takes the place of the last decimal, so both signs give the same width.
-template <int kSignificant>
-void AppendScientific(std::string& out, double value, std::string_view decimal_separator) {
-    number_text::SignificantDigits rounded{0, 0};
-    if (value != 0) rounded = number_text::RoundToSignificantDigits(std::fabs(value), kSignificant);
-    const number_text::DigitChars digits = number_text::ToDigitChars<kSignificant>(rounded.digits);
+// kSignificant is 8 below zero and 9 otherwise: the minus sign takes the place of the last
+// decimal, so both signs give the same width.
 
-    char* p = number_text::MakeRoomForText(out);
-    if (value < 0) *p++ = '-';
-    const char* separator_at = p + 1;
-    number_text::StoreCharsWithSeparator(p, digits.chars, 1, number_text::SeparatorChar(decimal_separator));
+// The text of `rounded` with a separator of other than one character, through the stand-in.
+template <int kSignificant>
+char* WriteScientific(char* p, bool negative, number_text::SignificantDigits rounded, std::string_view separator) {
+    const number_text::DigitChars digits = number_text::ToDigitChars<kSignificant>(rounded.digits);
+    if (negative) *p++ = '-';
+    char* separator_at = p + 1;
+    number_text::StoreCharsWithSeparator(p, digits.chars, 1, number_text::SeparatorChar(separator));
     p += kSignificant + 1;
     p = number_text::WriteExponent(p, rounded.exponent);
-    number_text::FinishText(out, p, separator_at, decimal_separator);
+    return number_text::FinishText(p, separator_at, separator);
 }
 
-// The text of a finite value with a one-character separator, built in two registers and stored
-// as two overlapping words over exactly its 14 characters (and one more for a three-digit
-// exponent). The characters stand lowest byte first: [sign,] first digit, separator, the
-// decimals, "E", the exponent's sign and digits.
+// The text of `rounded` with a one-character separator, built in two registers and stored as two
+// overlapping words over exactly its 14 characters (and one more for a three-digit exponent).
+// The characters stand lowest byte first: [sign,] first digit, separator, the decimals, "E", the
+// exponent's sign and digits.
 template <int kSignificant>
-[[gnu::always_inline]] inline void AppendInRegisters(std::string& out, double value, char separator) {
-    number_text::SignificantDigits rounded{0, 0};
-    if (value != 0) rounded = number_text::RoundToSignificantDigits(std::fabs(value), kSignificant);
+[[gnu::always_inline]] inline char* WriteInRegisters(char* p, number_text::SignificantDigits rounded, char separator) {
     const int exponent = rounded.exponent;
 
     constexpr int kDecimals = kSignificant - 1;
@@ -58,43 +54,60 @@ template <int kSignificant>
     const std::uint64_t tail = (decimal_chars << (8 * (8 - kDecimals))) >> 32 | std::uint64_t{'E'} << 32 |
                                std::uint64_t{static_cast<unsigned char>(exponent < 0 ? '-' : '+')} << 40 |
                                std::uint64_t{exponent_digits} << 48;
-
-    const std::size_t start = out.size();
-    if (three_digits) [[unlikely]] {
-        out.resize(start + 15);
-        out[start + 14] = static_cast<char>('0' + last_digit);
-    } else {
-        out.resize(start + 14);
-    }
-    char* p = out.data() + start;
     std::memcpy(p, &head, 8);
     std::memcpy(p + 6, &tail, 8);
+    p[14] = static_cast<char>('0' + last_digit);
+    return p + (three_digits ? 15 : 14);
 }
 
-// The texts AppendInRegisters leaves, non-finite values and separators of more than one
-// character; out of line, so that the common text needs few registers.
-[[gnu::noinline]] void AppendUncommonText(std::string& out, double value, std::string_view decimal_separator) {
-    if (!std::isfinite(value)) {
-        number_text::AppendNonFiniteText(out, value);
-    } else if (value < 0) {
-        AppendScientific<8>(out, value, decimal_separator);
-    } else {
-        AppendScientific<9>(out, value, decimal_separator);
-    }
+template <int kSignificant>
+char* WriteRounded(char* out, double value, std::string_view separator) {
+    number_text::SignificantDigits rounded{0, 0};
+    if (value != 0) rounded = number_text::RoundToSignificantDigits(std::fabs(value), kSignificant);
+    if (separator.size() == 1) return WriteInRegisters<kSignificant>(out, rounded, separator.front());
+    return WriteScientific<kSignificant>(out, value < 0, rounded, separator);
+}
+
+// What the call-free path leaves: non-finite values, values with more significant bits than the
+// short rounding takes, and separators of other than one character. Out of line, so that the
+// common text needs few registers and no call.
+[[gnu::noinline]] char* WriteUncommonText(char* out, double value, std::string_view separator) {
+    if (!std::isfinite(value)) return number_text::WriteNonFiniteText(out, value);
+    if (value < 0) return WriteRounded<8>(out, value, separator);
+    return WriteRounded<9>(out, value, separator);
+}
+
+// The text of a nonzero finite value that the short rounding takes, or nullptr.
+template <int kSignificant>
+[[gnu::always_inline]] inline char* TryWriteShort(char* out, double magnitude, char separator) {
+    const number_text::BinaryValue binary = number_text::Decompose(magnitude);
+    const int exponent = number_text::DecimalExponent(magnitude, binary.top_bit);
+    number_text::SignificantDigits rounded{0, 0};
+    if (!number_text::TryRoundShort(binary, exponent, kSignificant, rounded)) [[unlikely]] return nullptr;
+    return WriteInRegisters<kSignificant>(out, rounded, separator);
 }
 
 }  // namespace
 
-void AppendZmapValueText(std::string& out, double value, std::string_view decimal_separator) {
+char* WriteZmapValueText(char* out, double value, std::string_view decimal_separator) {
     if (std::isfinite(value) && decimal_separator.size() == 1) [[likely]] {
+        const char separator = decimal_separator.front();
+        char* end = nullptr;
         if (value < 0) {
-            AppendInRegisters<8>(out, value, decimal_separator.front());
+            end = TryWriteShort<8>(out, -value, separator);
+        } else if (value > 0) {
+            end = TryWriteShort<9>(out, value, separator);
         } else {
-            AppendInRegisters<9>(out, value, decimal_separator.front());
+            end = WriteInRegisters<9>(out, {0, 0}, separator);
         }
-    } else {
-        AppendUncommonText(out, value, decimal_separator);
+        if (end != nullptr) [[likely]] return end;
     }
+    return WriteUncommonText(out, value, decimal_separator);
+}
+
+void AppendZmapValueText(std::string& out, double value, std::string_view decimal_separator) {
+    number_text::AppendWritten(out, decimal_separator,
+                               [&](char* at) { return WriteZmapValueText(at, value, decimal_separator); });
 }
 
 std::string ZmapValueText(double value, std::string_view decimal_separator) {

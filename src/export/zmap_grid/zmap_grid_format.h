@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "export/number_text/number_text.h"
+#include "export/number_text/text_line.h"
 #include "export/run/null_value.h"
 
 namespace tallowmere {
@@ -66,20 +67,20 @@ public:
     ZmapNodeWriter(Stream& out, NullTest null, std::string_view separator)
         : out_(out), null_(null), separator_(separator) {}
 
-    void StartBlock() { line_.clear(); }
+    void StartBlock() { line_.Clear(); }
 
     // The cell of row `row` of a column of `rows` rows.
     void Cell(double value, std::int32_t row, std::int32_t rows) {
-        line_ += ' ';
+        line_.Append(' ');
         if (null_.IsNull(value)) {
-            line_ += kZmapNullText;
+            line_.Append(kZmapNullText);
         } else {
             AppendZmapValueText(line_, value, separator_);
         }
         if (row == rows - 1 || row % 5 == 4) {
-            line_ += '\n';
-            out_.Write(line_);
-            line_.clear();
+            line_.Append('\n');
+            out_.Write(line_.View());
+            line_.Clear();
         }
     }
 
@@ -87,7 +88,7 @@ private:
     Stream& out_;
     NullTest null_;
     std::string_view separator_;
-    std::string line_;
+    TextLine line_;
 };
 
 }  // namespace tallowmere

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "export/number_text/number_text.h"
+#include "export/number_text/text_line.h"
 #include "export/run/null_value.h"
 
 namespace tallowmere {
@@ -65,16 +65,16 @@ public:
             northing += ' ';
         }
 
-        line_.resize(easting_.size() + northing.size());
-        std::memcpy(line_.data(), easting_.data(), easting_.size());
-        std::memcpy(line_.data() + easting_.size(), northing.data(), northing.size());
+        line_.Clear();
+        line_.Append(easting_);
+        line_.Append(northing);
         if (null_.IsNull(value)) {
-            line_ += kZmapNullText;
+            line_.Append(kZmapNullText);
         } else {
             AppendZmapValueText(line_, value, separator_);
         }
-        line_ += '\n';
-        out_.Write(line_);
+        line_.Append('\n');
+        out_.Write(line_.View());
     }
 
 private:
@@ -89,7 +89,7 @@ private:
     std::string easting_;  // with its blank
     std::int32_t northing_rows_ = 0;
     std::vector<std::string> northings_;  // by row, each with its blank, made when first needed
-    std::string line_;
+    TextLine line_;
 };
 
 }  // namespace tallowmere

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "export/number_text/general_text.h"
+#include "export/number_text/text_line.h"
+#include "export/number_text/zmap_value_text.h"
+
+namespace tallowmere {
+namespace {
+
+// A line far longer than the line's first memory, of characters, words and number texts with a
+// one- and a two-byte separator: it must hold what a string built the same way holds.
+TEST(TextLine, GrowsWithoutLosingWhatItHolds) {
+    for (const std::string_view separator : {std::string_view("."), std::string_view("\xd9\xab")}) {
+        TextLine line;
+        std::string expected;
+        for (int i = 0; i < 200; ++i) {
+            const double value = (i % 3 == 0 ? -1.0 : 1.0) * i * 1234.5678;
+            line.Append(' ');
+            expected += ' ';
+            AppendZmapValueText(line, value, separator);
+            AppendZmapValueText(expected, value, separator);
+            AppendDoubleText(line, value, separator);
+            AppendDoubleText(expected, value, separator);
+            AppendSingleText(line, value, separator);
+            AppendSingleText(expected, value, separator);
+            line.Append("0.10000000E+31");
+            expected += "0.10000000E+31";
+        }
+        EXPECT_EQ(line.View(), expected);
+        EXPECT_EQ(line.Size(), expected.size());
+    }
+}
+
+TEST(TextLine, ClearedLineStartsAgainAndCommitKeepsWhatWasWritten) {
+    TextLine line;
+    line.Append("abc");
+    line.Clear();
+    EXPECT_EQ(line.View(), "");
+    char* at = line.Room(1000);
+    at[0] = 'x';
+    at[1] = 'y';
+    line.Commit(at + 2);
+    line.Append('z');
+    EXPECT_EQ(line.View(), "xyz");
+}
+
+}  // namespace
+}  // namespace tallowmere
