@@ -97,14 +97,29 @@ inline constexpr auto kPowersOfTenDouble = [] {
     return powers;
 }();
 
+// For each biased binary exponent, the bits of the nearest double of the power of ten above
+// FloorLog10OfPowerOfTwo of its top bit, where that power lies from 10^-22 to 10^22, and all ones
+// elsewhere (subnormals among them). Positive doubles order as their bits do, so one integer
+// compare with the entry tells whether a magnitude's first digit stands one place higher; the
+// load depends on the exponent bits alone, which keeps it off the longest path of a text.
+inline constexpr auto kNextPowerOfTenBits = [] {
+    std::array<std::uint64_t, 2048> bits{};
+    for (int biased = 0; biased < 2048; ++biased) {
+        const auto index = static_cast<unsigned>(FloorLog10OfPowerOfTwo(biased - 1023) + 1 - kLowestDoublePower);
+        const bool listed = biased != 0 && biased != 2047 && index < kPowersOfTenDouble.size();
+        bits[static_cast<std::size_t>(biased)] =
+            listed ? std::bit_cast<std::uint64_t>(kPowersOfTenDouble[index]) : ~std::uint64_t{0};
+    }
+    return bits;
+}();
+
 // The power of ten of magnitude's first digit: exact from 10^-23 to 10^21 (a compare with the
 // nearest double of the next power, which only a double equal to a power rounded down could
 // mislead, and that one rounds to the power at 15 digits anyway), elsewhere this or one less.
 [[gnu::always_inline]] inline int DecimalExponent(double magnitude, int top_bit) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int estimate = FloorLog10OfPowerOfTwo(top_bit);
-    const auto index = static_cast<unsigned>(estimate + 1 - kLowestDoublePower);
-    if (index >= kPowersOfTenDouble.size()) [[unlikely]] return estimate;
-    return estimate + (magnitude >= kPowersOfTenDouble[index] ? 1 : 0);
+    return estimate + (bits >= kNextPowerOfTenBits[bits >> 52] ? 1 : 0);
 }
 
 // For each k, the largest odd significand s with s * 5^k below 2^64.
