@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -60,34 +61,50 @@ void WriteZmapGridHeader(Stream& out, const ZmapGridHeader& h, std::string_view 
 }
 
 // Writes the nodes of a column five to a line, each a blank and its value text, every column
-// starting on a line of its own.
+// starting on a line of its own. A line's values are gathered first and their texts written one
+// after another: each text is a long chain of dependent steps, and with nothing between them the
+// processor works on the next while the last is still under way.
 template <class Stream>
 class ZmapNodeWriter {
 public:
     ZmapNodeWriter(Stream& out, NullTest null, std::string_view separator)
         : out_(out), null_(null), separator_(separator) {}
 
-    void StartBlock() { line_.Clear(); }
+    void StartBlock() { nodes_in_line_ = 0; }
 
     // The cell of row `row` of a column of `rows` rows.
     void Cell(double value, std::int32_t row, std::int32_t rows) {
-        line_.Append(' ');
-        if (null_.IsNull(value)) {
-            line_.Append(kZmapNullText);
-        } else {
-            AppendZmapValueText(line_, value, separator_);
-        }
-        if (row == rows - 1 || row % 5 == 4) {
-            line_.Append('\n');
-            out_.Write(line_.View());
-            line_.Clear();
-        }
+        line_values_[nodes_in_line_++] = value;
+        if (nodes_in_line_ == kNodesPerLine || row == rows - 1) WriteLine();
     }
 
 private:
+    static constexpr int kNodesPerLine = 5;
+
+    void WriteLine() {
+        line_.Clear();
+        char* p = line_.Room(kNodesPerLine * (1 + number_text::NumberTextRoom(separator_)) + 1);
+        for (int i = 0; i < nodes_in_line_; ++i) {
+            *p++ = ' ';
+            const double value = line_values_[i];
+            if (null_.IsNull(value)) {
+                std::memcpy(p, kZmapNullText.data(), kZmapNullText.size());
+                p += kZmapNullText.size();
+            } else {
+                p = WriteZmapValueText(p, value, separator_);
+            }
+        }
+        *p++ = '\n';
+        line_.Commit(p);
+        nodes_in_line_ = 0;
+        out_.Write(line_.View());
+    }
+
     Stream& out_;
     NullTest null_;
     std::string_view separator_;
+    double line_values_[kNodesPerLine] = {};
+    int nodes_in_line_ = 0;
     TextLine line_;
 };
 
