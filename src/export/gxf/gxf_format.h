@@ -58,32 +58,49 @@ void WriteGxfHeader(File& out, const GxfHeader& h, std::string_view separator) {
 }
 
 // Gathers the points of a row into lines: a line is printed once it is longer than 65
-// characters, and at the row's last point.
+// characters, and at the row's last point. Points are taken a few at a time and their texts
+// written one after another, so that the processor overlaps their long chains of steps.
 template <class File>
 class GxfPointWriter {
 public:
     GxfPointWriter(File& out, NullTest null, std::string_view separator)
         : out_(out), null_(null), separator_(separator) {}
 
-    void Clear() { line_.Clear(); }
+    void Clear() {
+        line_.Clear();
+        pending_ = 0;
+    }
 
     void Point(double value, bool last_of_row) {
-        if (null_.IsNull(value)) {
-            line_.Append(kGxfNullText);
-        } else {
-            AppendDoubleText(line_, value, separator_);
-        }
-        line_.Append(' ');
-        if (line_.Size() > 65 || last_of_row) {
-            out_.PrintLine(line_.View());
-            line_.Clear();
-        }
+        pending_values_[pending_++] = value;
+        if (pending_ == kPointsAtATime || last_of_row) WritePending(last_of_row);
     }
 
 private:
+    static constexpr int kPointsAtATime = 8;
+
+    void WritePending(bool ends_row) {
+        for (int i = 0; i < pending_; ++i) {
+            const double value = pending_values_[i];
+            if (null_.IsNull(value)) {
+                line_.Append(kGxfNullText);
+            } else {
+                AppendDoubleText(line_, value, separator_);
+            }
+            line_.Append(' ');
+            if (line_.Size() > 65 || (ends_row && i == pending_ - 1)) {
+                out_.PrintLine(line_.View());
+                line_.Clear();
+            }
+        }
+        pending_ = 0;
+    }
+
     File& out_;
     NullTest null_;
     std::string_view separator_;
+    double pending_values_[kPointsAtATime] = {};
+    int pending_ = 0;
     TextLine line_;
 };
 
