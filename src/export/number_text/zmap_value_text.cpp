@@ -1,6 +1,8 @@
 #include "export/number_text/zmap_value_text.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "export/number_text/digit_writing.h"
@@ -26,6 +28,28 @@ char* WriteScientific(char* p, bool negative, number_text::SignificantDigits rou
     return number_text::FinishText(p, separator_at, separator);
 }
 
+// "E", the sign and the digits of each exponent a text can have (a double's first digit stands
+// from 10^-324 to 10^308), lowest byte first: four
+// characters; from 100 on the third digit in byte 4 and a 1 in byte 5, the text's extra length.
+inline constexpr int kLowestExponent = -330;
+inline constexpr int kHighestExponent = 330;
+inline constexpr auto kExponentChars = [] {
+    std::array<std::uint64_t, kHighestExponent - kLowestExponent + 1> table{};
+    for (int exponent = kLowestExponent; exponent <= kHighestExponent; ++exponent) {
+        const auto magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+        const std::uint64_t sign = exponent < 0 ? '-' : '+';
+        std::uint64_t chars = 'E' | sign << 8;
+        if (magnitude >= 100) {
+            chars |= ('0' + magnitude / 100) << 16 | ('0' + magnitude / 10 % 10) << 24 | ('0' + magnitude % 10) << 32 |
+                     std::uint64_t{1} << 40;
+        } else {
+            chars |= ('0' + magnitude / 10) << 16 | ('0' + magnitude % 10) << 24;
+        }
+        table[static_cast<std::size_t>(exponent - kLowestExponent)] = chars;
+    }
+    return table;
+}();
+
 // The text of `rounded` with a one-character separator, built in two registers and stored as two
 // overlapping words over exactly its 14 characters (and one more for a three-digit exponent).
 // The characters stand lowest byte first: [sign,] first digit, separator, the decimals, "E", the
@@ -45,19 +69,12 @@ template <int kSignificant>
     const std::uint64_t head = lead | decimal_chars << (8 * kLead);
     // The tail word starts at character 6: the last four decimals, "E", the exponent's sign and
     // its first two digits; a third digit, from 100 on, follows it.
-    auto magnitude = static_cast<std::uint32_t>(exponent < 0 ? -exponent : exponent);
-    const bool three_digits = magnitude >= 100;
-    const std::uint32_t last_digit = magnitude % 10;
-    if (three_digits) [[unlikely]] magnitude /= 10;
-    std::uint16_t exponent_digits = 0;
-    std::memcpy(&exponent_digits, &number_text::kDigitPairs[2 * magnitude], 2);
-    const std::uint64_t tail = (decimal_chars << (8 * (8 - kDecimals))) >> 32 | std::uint64_t{'E'} << 32 |
-                               std::uint64_t{static_cast<unsigned char>(exponent < 0 ? '-' : '+')} << 40 |
-                               std::uint64_t{exponent_digits} << 48;
+    const std::uint64_t exponent_chars = kExponentChars[static_cast<std::size_t>(exponent - kLowestExponent)];
+    const std::uint64_t tail = (decimal_chars << (8 * (8 - kDecimals))) >> 32 | exponent_chars << 32;
     std::memcpy(p, &head, 8);
     std::memcpy(p + 6, &tail, 8);
-    p[14] = static_cast<char>('0' + last_digit);
-    return p + (three_digits ? 15 : 14);
+    p[14] = static_cast<char>(exponent_chars >> 32);
+    return p + 14 + (exponent_chars >> 40);
 }
 
 template <int kSignificant>
