@@ -11,23 +11,23 @@
 namespace tallowmere {
 namespace {
 
-// printf's %G with kPrecision significant digits, the point replaced by the separator. A
-// template, so that the digit count is a constant throughout.
+// printf's %G with kPrecision significant digits, the point replaced by the separator. Templates,
+// so that the digit count is a constant throughout.
+
+struct Written {
+    char* end;
+    char* separator_at;  // nullptr when the text has no separator
+};
+
+// The text of a nonzero value rounded to kPrecision digits, with `point` where the separator goes.
 template <int kPrecision>
-char* WriteGeneralText(char* p, double value, std::string_view separator) {
-    if (!std::isfinite(value)) return number_text::WriteNonFiniteText(p, value);
-    if (value == 0) {
-        *p = '0';
-        return p + 1;
-    }
-    const number_text::SignificantDigits rounded =
-        number_text::RoundToSignificantDigits(std::fabs(value), kPrecision);
+[[gnu::always_inline]] inline Written WriteRounded(char* p, bool negative, number_text::SignificantDigits rounded,
+                                                  char point) {
     const number_text::DigitChars digits = number_text::ToDigitChars<kPrecision>(rounded.digits);
     const int significant = digits.significant;
     const int exponent = rounded.exponent;
-    const char point = number_text::SeparatorChar(separator);
 
-    if (value < 0) *p++ = '-';
+    if (negative) *p++ = '-';
     char* separator_at = nullptr;
     if (exponent >= 0 && exponent < kPrecision) {
         const int whole_digits = exponent + 1;
@@ -56,7 +56,37 @@ char* WriteGeneralText(char* p, double value, std::string_view separator) {
         }
         p = number_text::WriteExponent(p, exponent);
     }
-    return number_text::FinishText(p, separator_at, separator);
+    return {p, separator_at};
+}
+
+// Every text: out of line, for what the call-free path below leaves.
+template <int kPrecision>
+[[gnu::noinline]] char* WriteAnyGeneralText(char* p, double value, std::string_view separator) {
+    if (!std::isfinite(value)) return number_text::WriteNonFiniteText(p, value);
+    if (value == 0) {
+        *p = '0';
+        return p + 1;
+    }
+    const number_text::SignificantDigits rounded =
+        number_text::RoundToSignificantDigits(std::fabs(value), kPrecision);
+    const Written written = WriteRounded<kPrecision>(p, value < 0, rounded, number_text::SeparatorChar(separator));
+    return number_text::FinishText(written.end, written.separator_at, separator);
+}
+
+// The text of a nonzero finite value that the short rounding takes, with a one-character
+// separator, needs no call; every other goes to WriteAnyGeneralText.
+template <int kPrecision>
+[[gnu::always_inline]] inline char* WriteGeneralText(char* p, double value, std::string_view separator) {
+    if (std::isfinite(value) && value != 0 && separator.size() == 1) [[likely]] {
+        const double magnitude = std::fabs(value);
+        const number_text::BinaryValue binary = number_text::Decompose(magnitude);
+        const int exponent = number_text::DecimalExponent(magnitude, binary.top_bit);
+        number_text::SignificantDigits rounded{0, 0};
+        if (number_text::TryRoundShort(binary, exponent, kPrecision, rounded)) [[likely]] {
+            return WriteRounded<kPrecision>(p, value < 0, rounded, separator.front()).end;
+        }
+    }
+    return WriteAnyGeneralText<kPrecision>(p, value, separator);
 }
 
 }  // namespace
