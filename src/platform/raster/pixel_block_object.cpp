@@ -1,5 +1,6 @@
 #include "platform/raster/pixel_block_object.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -99,22 +100,43 @@ platform::PixelType PixelBlock::PixelType(std::int32_t plane) {
     return type_;
 }
 
+// The observer is asked first; where there is none, the common call, a cell inside the source,
+// makes no call of its own, so that it needs no registers saved.
 Variant PixelBlock::GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
+    if (detail::g_host_call_observer != nullptr) [[unlikely]] return GetValObserved(plane, x, y);
+    return ReadVal(plane, x, y);
+}
+
+Variant PixelBlock::GetValObserved(std::int32_t plane, std::int32_t x, std::int32_t y) {
     HostCall("IPixelBlock3.GetVal");
+    return ReadVal(plane, x, y);
+}
+
+// The cells inside the source lie inside the block, so a cell found inside needs no other check.
+[[gnu::always_inline]] inline Variant PixelBlock::ReadVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
+    if (plane == 0 && static_cast<std::uint32_t>(x - inside_column_) < inside_columns_ &&
+        static_cast<std::uint32_t>(y - inside_row_) < inside_rows_) [[likely]] {
+        return ReadCell(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    }
+    return ReadOutside(plane, x, y);
+}
+
+Variant PixelBlock::ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t y) const {
     // One unsigned comparison per axis catches negative and too-large positions alike.
     if (plane != 0 || static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(width_) ||
         static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(height_)) {
         ThrowBadCell(plane, x, y);
     }
-    if (static_cast<std::uint32_t>(x - inside_column_) >= inside_columns_ ||
-        static_cast<std::uint32_t>(y - inside_row_) >= inside_rows_) {
-        return Variant(outside_value_);
-    }
-    const auto column = static_cast<std::uint32_t>(x);
-    const std::size_t i = CellIndex(column, static_cast<std::uint32_t>(y));
+    return Variant(outside_value_);
+}
+
+[[gnu::always_inline]] inline Variant PixelBlock::ReadCell(std::uint32_t x, std::uint32_t y) const noexcept {
+    const std::uint32_t strip = x >> kStripShift;
+    const std::size_t row_cells = strip < full_strips_ ? std::size_t{kStripWidth} : last_strip_width_;
+    const std::size_t i = strip * strip_cells_ + (x & kStripMask) + y * row_cells;
     const std::byte* cells = cells_.get();
-    if (y + kPrefetchRows < height_) {
-        __builtin_prefetch(cells + (i + kPrefetchRows * StripRowCells(column)) * cell_size_);
+    if (y + kPrefetchRows < static_cast<std::uint32_t>(height_)) {
+        __builtin_prefetch(cells + (i + kPrefetchRows * row_cells) * cell_size_);
     }
     switch (type_) {
         case platform::PixelType::U1:
@@ -154,10 +176,13 @@ void PixelBlock::CopyRowRun(std::int32_t first_column, std::int32_t count, std::
 
 void PixelBlock::SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row,
                            std::int32_t rows, double outside_value) noexcept {
-    inside_column_ = first_column;
-    inside_columns_ = static_cast<std::uint32_t>(columns);
-    inside_row_ = first_row;
-    inside_rows_ = static_cast<std::uint32_t>(rows);
+    // Kept within the block, which reading a cell inside counts on.
+    const std::int32_t left = std::clamp(first_column, 0, width_);
+    const std::int32_t top = std::clamp(first_row, 0, height_);
+    inside_column_ = left;
+    inside_columns_ = static_cast<std::uint32_t>(std::clamp(first_column + std::max(columns, 0), left, width_) - left);
+    inside_row_ = top;
+    inside_rows_ = static_cast<std::uint32_t>(std::clamp(first_row + std::max(rows, 0), top, height_) - top);
     outside_value_ = outside_value;
 }
 

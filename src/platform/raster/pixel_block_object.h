@@ -69,15 +69,15 @@ private:
 
     [[noreturn]] void ThrowBadCell(std::int32_t plane, std::int32_t x, std::int32_t y) const;
 
+    Variant GetValObserved(std::int32_t plane, std::int32_t x, std::int32_t y);
+    Variant ReadVal(std::int32_t plane, std::int32_t x, std::int32_t y);
+    Variant ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t y) const;
+    Variant ReadCell(std::uint32_t x, std::uint32_t y) const noexcept;
+
     // A walk down a column takes a new cache line at every cell, and the writers do enough work
     // per cell that the processor's own prefetcher falls behind; asking for the cell this many
     // rows below keeps the walk in cache and costs a walk along a row next to nothing.
     static constexpr std::int32_t kPrefetchRows = 16;
-
-    // The cells in one row of the strip that holds column x.
-    std::size_t StripRowCells(std::uint32_t x) const noexcept {
-        return (x >> kStripShift) < full_strips_ ? std::size_t{kStripWidth} : last_strip_width_;
-    }
 
     // The index of cell (x, y) among the block's cells; x and y lie inside the block.
     std::size_t CellIndex(std::uint32_t x, std::uint32_t y) const noexcept {
