@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -33,9 +34,20 @@ public:
     }
 
     void Append(std::string_view text) {
-        char* at = Room(text.size());
-        std::memcpy(at, text.data(), text.size());
-        size_ += text.size();
+        const std::size_t size = text.size();
+        char* at = Room(size);
+        if (size >= 8 && size <= 16) {
+            // A number text or a text with its blank: two overlapping words, and no call.
+            std::uint64_t head = 0;
+            std::uint64_t tail = 0;
+            std::memcpy(&head, text.data(), 8);
+            std::memcpy(&tail, text.data() + size - 8, 8);
+            std::memcpy(at, &head, 8);
+            std::memcpy(at + size - 8, &tail, 8);
+        } else {
+            std::memcpy(at, text.data(), size);
+        }
+        size_ += size;
     }
 
 private:

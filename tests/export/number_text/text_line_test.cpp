@@ -26,8 +26,10 @@ TEST(TextLine, GrowsWithoutLosingWhatItHolds) {
             AppendDoubleText(expected, value, separator);
             AppendSingleText(line, value, separator);
             AppendSingleText(expected, value, separator);
-            line.Append("0.10000000E+31");
-            expected += "0.10000000E+31";
+            // Texts of every length from 0 to 20, on both sides of those copied as two words.
+            const std::string_view piece = std::string_view("abcdefghijklmnopqrst").substr(0, static_cast<std::size_t>(i % 21));
+            line.Append(piece);
+            expected += piece;
         }
         EXPECT_EQ(line.View(), expected);
         EXPECT_EQ(line.Size(), expected.size());
