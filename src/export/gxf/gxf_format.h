@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -80,14 +81,18 @@ private:
     static constexpr int kPointsAtATime = 8;
 
     void WritePending(bool ends_row) {
+        const std::size_t room = number_text::NumberTextRoom(separator_) + 1;  // a text and its blank
         for (int i = 0; i < pending_; ++i) {
+            char* p = line_.Room(room);
             const double value = pending_values_[i];
             if (null_.IsNull(value)) {
-                line_.Append(kGxfNullText);
+                std::memcpy(p, kGxfNullText.data(), kGxfNullText.size());
+                p += kGxfNullText.size();
             } else {
-                AppendDoubleText(line_, value, separator_);
+                p = WriteDoubleText(p, value, separator_);
             }
-            line_.Append(' ');
+            *p++ = ' ';
+            line_.Commit(p);
             if (line_.Size() > 65 || (ends_row && i == pending_ - 1)) {
                 out_.PrintLine(line_.View());
                 line_.Clear();
