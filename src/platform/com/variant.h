@@ -39,9 +39,9 @@ public:
     // as 0, a text through the locale-aware text-to-number conversion (error 13 when it holds
     // no number), null raising error 94.
     double ToDouble() const {
+        // A raster's cells are mostly real: they are told apart first.
+        if (type_ == VarType::R4 || type_ == VarType::R8) [[likely]] return real_;
         switch (type_) {
-            case VarType::R4:
-            case VarType::R8: return real_;
             case VarType::UI8: return static_cast<double>(unsigned_);
             case VarType::Bool:
             case VarType::I1:
