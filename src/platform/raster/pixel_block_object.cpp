@@ -131,12 +131,10 @@ Variant PixelBlock::ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t
 }
 
 [[gnu::always_inline]] inline Variant PixelBlock::ReadCell(std::uint32_t x, std::uint32_t y) const noexcept {
-    const std::uint32_t strip = x >> kStripShift;
-    const std::size_t row_cells = strip < full_strips_ ? std::size_t{kStripWidth} : last_strip_width_;
-    const std::size_t i = strip * strip_cells_ + (x & kStripMask) + y * row_cells;
+    const std::size_t i = CellIndex(x, y);
     const std::byte* cells = cells_.get();
     if (y + kPrefetchRows < static_cast<std::uint32_t>(height_)) {
-        __builtin_prefetch(cells + (i + kPrefetchRows * row_cells) * cell_size_);
+        __builtin_prefetch(cells + (i + kPrefetchRows * StripRowCells(x)) * cell_size_);
     }
     switch (type_) {
         case platform::PixelType::U1:

@@ -79,12 +79,14 @@ private:
     // rows below keeps the walk in cache and costs a walk along a row next to nothing.
     static constexpr std::int32_t kPrefetchRows = 16;
 
+    // The cells in one row of the strip that holds column x.
+    std::size_t StripRowCells(std::uint32_t x) const noexcept {
+        return (x >> kStripShift) < full_strips_ ? std::size_t{kStripWidth} : last_strip_width_;
+    }
+
     // The index of cell (x, y) among the block's cells; x and y lie inside the block.
     std::size_t CellIndex(std::uint32_t x, std::uint32_t y) const noexcept {
-        const std::uint32_t strip = x >> kStripShift;
-        const std::size_t in_strip = strip * strip_cells_ + (x & kStripMask);
-        if (strip < full_strips_) return in_strip + (std::size_t{y} << kStripShift);
-        return in_strip + y * last_strip_width_;
+        return (x >> kStripShift) * strip_cells_ + (x & kStripMask) + y * StripRowCells(x);
     }
 
     struct FreeCells {
