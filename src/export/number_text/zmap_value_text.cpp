@@ -10,7 +10,6 @@
 #include "export/number_text/text_assembly.h"
 
 namespace tallowmere {
-
 namespace {
 
 // kSignificant is 8 below zero and 9 otherwise: the minus sign takes the place of the last
@@ -29,11 +28,11 @@ char* WriteScientific(char* p, bool negative, number_text::SignificantDigits rou
 }
 
 // "E", the sign and the digits of each exponent a text can have (a double's first digit stands
-// from 10^-324 to 10^308), lowest byte first: four
-// characters; from 100 on the third digit in byte 4 and a 1 in byte 5, the text's extra length.
-inline constexpr int kLowestExponent = -330;
-inline constexpr int kHighestExponent = 330;
-inline constexpr auto kExponentChars = [] {
+// from 10^-324 to 10^308), lowest byte first: four characters; from 100 on the third digit in
+// byte 4 and a 1 in byte 5, the text's extra length.
+constexpr int kLowestExponent = -330;
+constexpr int kHighestExponent = 330;
+constexpr auto kExponentChars = [] {
     std::array<std::uint64_t, kHighestExponent - kLowestExponent + 1> table{};
     for (int exponent = kLowestExponent; exponent <= kHighestExponent; ++exponent) {
         const auto magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
