@@ -71,9 +71,7 @@ BufferedFile::~BufferedFile() {
     static_cast<void>(CloseDescriptor(descriptor_));
 }
 
-void BufferedFile::RequireOpen() const {
-    if (!IsOpen()) throw ComError(kBadFileNameOrNumber);
-}
+void BufferedFile::ThrowClosed() { throw ComError(kBadFileNameOrNumber); }
 
 void BufferedFile::WriteText(std::string_view utf8, std::string_view line_end) {
     RequireOpen();
@@ -90,10 +88,8 @@ void BufferedFile::WriteText(std::string_view utf8, std::string_view line_end) {
         return;
     }
     used_ += EncodeWindows1252(utf8, chunk_.get() + used_);
-    if (!line_end.empty()) {
-        std::memcpy(chunk_.get() + used_, line_end.data(), line_end.size());
-        used_ += line_end.size();
-    }
+    // A line end is a byte or two, stored one by one rather than through a call.
+    for (const char c : line_end) chunk_[used_++] = c;
 }
 
 void BufferedFile::Flush() {

@@ -41,7 +41,10 @@ public:
     bool IsOpen() const noexcept { return descriptor_ >= 0; }
 
 private:
-    void RequireOpen() const;
+    void RequireOpen() const {
+        if (!IsOpen()) [[unlikely]] ThrowClosed();
+    }
+    [[noreturn]] static void ThrowClosed();
     // Writes `size` bytes of `data`, and gives 0 or the errno of a failure. After a failure the
     // file ends with the last complete line it received, and `done` counts the bytes that stay.
     int WriteLines(const char* data, std::size_t size, std::size_t& done) noexcept;
