@@ -58,16 +58,6 @@ std::uint64_t Word(const char* p) {
     return word;
 }
 
-// Copies the 16 bytes at `in` to `out` if they are all ASCII; false, and nothing copied, if not.
-bool CopyAsciiPiece(const char* in, char* out) {
-    const std::uint64_t low = Word(in);
-    const std::uint64_t high = Word(in + 8);
-    if (((low | high) & kHighBits) != 0) return false;
-    std::memcpy(out, &low, sizeof low);
-    std::memcpy(out + 8, &high, sizeof high);
-    return true;
-}
-
 // The length of the run of ASCII bytes that `text` begins with, looked at 32 and then 8 bytes
 // at a time.
 std::size_t AsciiRun(const char* text, std::size_t size) {
@@ -124,19 +114,13 @@ Decoded DecodeAt(const unsigned char* s, std::size_t size) {
 
 }  // namespace
 
-std::size_t EncodeWindows1252(std::string_view utf8, char* out) noexcept {
+namespace detail {
+
+std::size_t EncodeWindows1252After(std::string_view utf8, char* out, std::size_t done) noexcept {
     const char* in = utf8.data();
     const std::size_t size = utf8.size();
-    std::size_t read = 0;
-    std::size_t written = 0;
-    // A line of ASCII, the usual text, is copied 16 bytes at a time as it is checked, the last
-    // 16 overlapping the ones before; up to the first piece that holds another byte, the output
-    // is the input, and the conversion below goes on from there.
-    if (size >= 16) {
-        while (read + 16 <= size && CopyAsciiPiece(in + read, out + read)) read += 16;
-        if (read + 16 > size && CopyAsciiPiece(in + size - 16, out + size - 16)) return size;
-        written = read;
-    }
+    std::size_t read = done;
+    std::size_t written = done;
     while (read < size) {
         // ASCII, the common case, is found by a quick scan and copied as it is.
         const std::size_t run = AsciiRun(in + read, size - read);
@@ -150,6 +134,8 @@ std::size_t EncodeWindows1252(std::string_view utf8, char* out) noexcept {
     }
     return written;
 }
+
+}  // namespace detail
 
 std::string ToWindows1252(std::string_view utf8) {
     std::string result(utf8.size(), '\0');

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,9 +13,41 @@ namespace platform {
 // Each malformed piece of UTF-8 (a stray byte, a sequence cut short, an overlong form, a
 // surrogate) becomes one '?' as well, so the result is never longer than the text.
 
+namespace detail {
+
+// Copies the 16 bytes at `in` to `out` if they are all ASCII; false, and nothing copied, if not.
+inline bool CopyAsciiPiece(const char* in, char* out) noexcept {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, in, sizeof low);
+    std::memcpy(&high, in + 8, sizeof high);
+    if (((low | high) & kHighBits) != 0) return false;
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + 8, &high, sizeof high);
+    return true;
+}
+
+// EncodeWindows1252 for the text after its first `done` bytes, which are ASCII and already at
+// `out`.
+std::size_t EncodeWindows1252After(std::string_view utf8, char* out, std::size_t done) noexcept;
+
+}  // namespace detail
+
 // Writes the converted `utf8` to `out`, which must have room for utf8.size() bytes, and gives
-// the number of bytes written.
-std::size_t EncodeWindows1252(std::string_view utf8, char* out) noexcept;
+// the number of bytes written. A line of ASCII, the usual text, is copied 16 bytes at a time as
+// it is checked, the last 16 overlapping the ones before, without a call; from the first piece
+// that holds another byte on, the conversion goes on out of line.
+inline std::size_t EncodeWindows1252(std::string_view utf8, char* out) noexcept {
+    const char* in = utf8.data();
+    const std::size_t size = utf8.size();
+    std::size_t done = 0;
+    if (size >= 16) {
+        while (done + 16 <= size && detail::CopyAsciiPiece(in + done, out + done)) done += 16;
+        if (done + 16 > size && detail::CopyAsciiPiece(in + size - 16, out + size - 16)) return size;
+    }
+    return detail::EncodeWindows1252After(utf8, out, done);
+}
 
 std::string ToWindows1252(std::string_view utf8);
 
