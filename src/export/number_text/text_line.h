@@ -16,6 +16,8 @@ public:
     TextLine() { Grow(kFirstCapacity); }
 
     void Clear() noexcept { size_ = 0; }
+    // Keeps the first `size` characters, no more than the line holds.
+    void Truncate(std::size_t size) noexcept { size_ = size; }
     std::size_t Size() const noexcept { return size_; }
     std::string_view View() const noexcept { return {data_.get(), size_}; }
 

@@ -49,10 +49,13 @@ public:
     // grid `rows` rows high. A column's cells share one easting and a row's one northing, so each
     // text is made once and written again for the cells that share it.
     void Cell(double value, std::int32_t column, std::int32_t row, std::int32_t rows) {
+        // The line begins with the easting and its blank, and keeps them from one cell of a
+        // column to the next.
         if (column != easting_column_) {
-            easting_.clear();
-            AppendZmapValueText(easting_, column * cell_width_ + east_offset_, separator_);
-            easting_ += ' ';
+            line_.Clear();
+            AppendZmapValueText(line_, column * cell_width_ + east_offset_, separator_);
+            line_.Append(' ');
+            easting_size_ = line_.Size();
             easting_column_ = column;
         }
         if (rows != northing_rows_) {
@@ -65,8 +68,7 @@ public:
             northing += ' ';
         }
 
-        line_.Clear();
-        line_.Append(easting_);
+        line_.Truncate(easting_size_);
         line_.Append(northing);
         if (null_.IsNull(value)) {
             line_.Append(kZmapNullText);
@@ -86,7 +88,7 @@ private:
     double east_offset_;
     double north_offset_;
     std::int32_t easting_column_ = -1;
-    std::string easting_;  // with its blank
+    std::size_t easting_size_ = 0;  // of the easting and its blank at the line's start
     std::int32_t northing_rows_ = 0;
     std::vector<std::string> northings_;  // by row, each with its blank, made when first needed
     TextLine line_;

@@ -36,7 +36,7 @@ TEST(TextLine, GrowsWithoutLosingWhatItHolds) {
     }
 }
 
-TEST(TextLine, ClearedLineStartsAgainAndCommitKeepsWhatWasWritten) {
+TEST(TextLine, ClearCommitAndTruncateSetWhereTheLineEnds) {
     TextLine line;
     line.Append("abc");
     line.Clear();
@@ -47,6 +47,9 @@ TEST(TextLine, ClearedLineStartsAgainAndCommitKeepsWhatWasWritten) {
     line.Commit(at + 2);
     line.Append('z');
     EXPECT_EQ(line.View(), "xyz");
+    line.Truncate(1);
+    line.Append("ab");
+    EXPECT_EQ(line.View(), "xab");
 }
 
 }  // namespace
