@@ -73,12 +73,9 @@ BufferedFile::~BufferedFile() {
 
 void BufferedFile::ThrowClosed() { throw ComError(kBadFileNameOrNumber); }
 
-void BufferedFile::WriteText(std::string_view utf8, std::string_view line_end) {
-    RequireOpen();
-    // The converted text is at most as long as the UTF-8 text.
-    const std::size_t most = utf8.size() + line_end.size();
-    if (most > chunk_size_ - used_) Flush();
-    if (most > chunk_size_) {
+void BufferedFile::WriteTextAfterFlush(std::string_view utf8, std::string_view line_end) {
+    Flush();
+    if (utf8.size() + line_end.size() > chunk_size_) {
         std::string bytes = ToWindows1252(utf8);
         bytes += line_end;
         std::size_t done = 0;
@@ -87,9 +84,7 @@ void BufferedFile::WriteText(std::string_view utf8, std::string_view line_end) {
         }
         return;
     }
-    used_ += EncodeWindows1252(utf8, chunk_.get() + used_);
-    // A line end is a byte or two, stored one by one rather than through a call.
-    for (const char c : line_end) chunk_[used_++] = c;
+    StoreText(utf8, line_end);
 }
 
 void BufferedFile::Flush() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/windows1252.h"
+
 namespace platform {
 
 // An output file written in large chunks. Text is converted to Windows-1252 into the chunk and
@@ -32,7 +34,15 @@ public:
     // appended when writing out the chunk before them fails; a text longer than the chunk is
     // written at once and may leave a part of itself in the file when that fails. A closed file
     // raises 52 "Bad file name or number".
-    void WriteText(std::string_view utf8, std::string_view line_end = {});
+    void WriteText(std::string_view utf8, std::string_view line_end = {}) {
+        RequireOpen();
+        // The converted text is at most as long as the UTF-8 text.
+        if (utf8.size() + line_end.size() > chunk_size_ - used_) [[unlikely]] {
+            WriteTextAfterFlush(utf8, line_end);
+        } else {
+            StoreText(utf8, line_end);
+        }
+    }
     void Flush();
     // Writes out what is buffered and closes the file, which is closed afterwards even when that
     // fails. Closing a closed file does nothing.
@@ -45,6 +55,15 @@ private:
         if (!IsOpen()) [[unlikely]] ThrowClosed();
     }
     [[noreturn]] static void ThrowClosed();
+    // Appends to the chunk, which has room for them, `utf8` converted and `line_end`.
+    void StoreText(std::string_view utf8, std::string_view line_end) noexcept {
+        char* at = chunk_.get() + used_;
+        at += EncodeWindows1252(utf8, at);
+        // A line end is a byte or two, stored one by one rather than through a call.
+        for (const char c : line_end) *at++ = c;
+        used_ = static_cast<std::size_t>(at - chunk_.get());
+    }
+    void WriteTextAfterFlush(std::string_view utf8, std::string_view line_end);
     // Writes `size` bytes of `data`, and gives 0 or the errno of a failure. After a failure the
     // file ends with the last complete line it received, and `done` counts the bytes that stay.
     int WriteLines(const char* data, std::size_t size, std::size_t& done) noexcept;
