@@ -50,13 +50,8 @@ char ByteOf(char32_t code) {
     }
 }
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-std::uint64_t Word(const char* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
+using detail::kHighBits;
+using detail::Word;
 
 // The length of the run of ASCII bytes that `text` begins with, looked at 32 and then 8 bytes
 // at a time.

@@ -15,13 +15,19 @@ namespace platform {
 
 namespace detail {
 
+// The top bit of each byte of a word: clear in all of them for ASCII.
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+
+inline std::uint64_t Word(const char* p) noexcept {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 // Copies the 16 bytes at `in` to `out` if they are all ASCII; false, and nothing copied, if not.
 inline bool CopyAsciiPiece(const char* in, char* out) noexcept {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080U;
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    std::memcpy(&low, in, sizeof low);
-    std::memcpy(&high, in + 8, sizeof high);
+    const std::uint64_t low = Word(in);
+    const std::uint64_t high = Word(in + 8);
     if (((low | high) & kHighBits) != 0) return false;
     std::memcpy(out, &low, sizeof low);
     std::memcpy(out + 8, &high, sizeof high);
