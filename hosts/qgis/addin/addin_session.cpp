@@ -1,0 +1,96 @@
+#include "hosts/qgis/addin/addin_session.h"
+
+#include <QStandardPaths>
+
+#include <system_error>
+
+#include "command/cls_tallowmere.h"
+#include "platform/classes/platform_classes.h"
+#include "platform/com/class_table.h"
+#include "platform/com/com_error.h"
+#include "platform/com/file_registration_store.h"
+#include "platform/com/module_path.h"
+#include "platform/com/prog_id.h"
+#include "platform/com/server_libraries.h"
+#include "platform/com/server_registration.h"
+#include "platform/runtime/sequential_file.h"
+
+namespace qgishost {
+namespace {
+
+bool HoldsRegistrationOf(const platform::RegistrationStore& store, const std::string& library_path) {
+    const std::optional<platform::ClassRegistration> record = store.Find(tallowmere::kClsTallowmere);
+    return record && record->library_path == library_path &&
+           platform::SameProgId(record->progid, tallowmere::kClsTallowmereProgId);
+}
+
+}  // namespace
+
+AddinSession::PlatformSetup::PlatformSetup(const std::filesystem::path& store_file)
+    : replaced_store_(platform::SetRegistrationStore(std::make_shared<platform::FileRegistrationStore>(store_file))) {
+    platform::RegisterPlatformClasses();
+}
+
+AddinSession::PlatformSetup::~PlatformSetup() {
+    platform::CloseAll();
+    platform::UnregisterPlatformClasses();
+    platform::SetRegistrationStore(replaced_store_);
+}
+
+AddinSession::AddinSession(const std::filesystem::path& store_file, const std::string& library_path,
+                           platform::IUnknown* application)
+    : platform_(store_file) {
+    try {
+        if (!HoldsRegistrationOf(platform::CurrentRegistrationStore(), library_path)) {
+            platform::RegisterServer(library_path);
+        }
+        const platform::ComPtr<platform::IUnknown> button = platform::CreateObject(tallowmere::kClsTallowmereProgId);
+        command_ = button.As<platform::ICommand>();
+        tool_ = button.As<platform::ITool>();
+        platform::ThrowIfFailed(command_->OnCreate(application), "The Tallowmere button refused the application");
+    } catch (...) {
+        ReleaseButton();
+        throw;
+    }
+}
+
+AddinSession::~AddinSession() { ReleaseButton(); }
+
+void AddinSession::ReleaseButton() noexcept {
+    tool_ = nullptr;
+    command_ = nullptr;
+    try {
+        platform::FreeUnusedLibraries();
+    } catch (...) {
+        // A library that cannot be closed stays loaded until the process ends.
+    }
+}
+
+std::string AddinLibraryPath() {
+    const std::filesystem::path platform_library =
+        platform::ModulePathOf(reinterpret_cast<const void*>(&platform::RegisterPlatformClasses));
+    const std::filesystem::path folder = platform_library.parent_path();
+    std::error_code error;
+    const std::filesystem::path library = std::filesystem::canonical(folder / "libtallowmere.so", error);
+    if (error) {
+        throw platform::ComError(platform::CO_E_DLLNOTFOUND, "The add-in's library libtallowmere.so is not in " +
+                                                                 folder.string() + ": " + error.message() + ".");
+    }
+    return library.string();
+}
+
+std::filesystem::path UserRegistrationStoreFile() {
+    const std::filesystem::path folder =
+        std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) /
+        "tallowmere";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw platform::ComError(platform::REGDB_E_WRITEREGDB,
+                                 "The folder of the registration store, " + folder.string() + ", cannot be made: " +
+                                     error.message() + ".");
+    }
+    return folder / "classes.reg";
+}
+
+}  // namespace qgishost

@@ -1,0 +1,86 @@
+#include "hosts/qgis/carto/qgis_application.h"
+
+#include <qgsmaplayer.h>
+#include <qgsrasterlayer.h>
+
+#include "hosts/qgis/raster/layer_raster.h"
+#include "platform/com/com_error.h"
+#include "platform/com/host_call.h"
+#include "platform/raster/raster_source.h"
+
+namespace qgishost {
+namespace {
+
+template <class Layer>
+Layer& StillThere(const QPointer<Layer>& layer) {
+    if (layer.isNull()) throw platform::ComError(platform::E_FAIL, "The layer has been removed from the project.");
+    return *layer;
+}
+
+}  // namespace
+
+RasterLayer::RasterLayer(QgsRasterLayer* layer) : layer_(layer) {}
+
+std::string RasterLayer::Name() {
+    platform::HostCall("ILayer.Name");
+    return StillThere(layer_).name().toStdString();
+}
+
+platform::ComPtr<platform::IRaster> RasterLayer::Raster() {
+    platform::HostCall("IRasterLayer.Raster");
+    if (!raster_) raster_ = platform::CreateRaster(OpenLayerRaster(StillThere(layer_)));
+    return raster_;
+}
+
+PlainLayer::PlainLayer(QgsMapLayer* layer) : layer_(layer) {}
+
+std::string PlainLayer::Name() {
+    platform::HostCall("ILayer.Name");
+    return StillThere(layer_).name().toStdString();
+}
+
+platform::ComPtr<platform::ILayer> AddinLayerOf(QgsMapLayer* layer) {
+    if (layer == nullptr) return nullptr;
+    if (auto* raster = qobject_cast<QgsRasterLayer*>(layer)) return platform::MakeObject<RasterLayer>(raster);
+    return platform::MakeObject<PlainLayer>(layer);
+}
+
+MapDocument::MapDocument(std::shared_ptr<const QgisContext> context)
+    : context_(std::move(context)), view_(platform::MakeObject<qgishost::ActiveView>(context_)) {}
+
+platform::ComPtr<platform::ILayer> MapDocument::SelectedLayer() {
+    platform::HostCall("IMxDocument.SelectedLayer");
+    return AddinLayerOf(context_->CurrentLayer());
+}
+
+platform::ComPtr<platform::IActiveView> MapDocument::ActiveView() {
+    platform::HostCall("IMxDocument.ActiveView");
+    return view_;
+}
+
+platform::ComPtr<platform::IApplication> MapDocument::Parent() {
+    platform::HostCall("IDocument.Parent");
+    return platform::ComPtr<platform::IApplication>(parent_);
+}
+
+// The document points back at its application without a counted reference, so that the two do
+// not keep each other alive; the application clears the pointer when it goes.
+Application::Application(QgisContext context)
+    : context_(std::make_shared<const QgisContext>(std::move(context))),
+      document_(platform::MakeObject<MapDocument>(context_)) {
+    document_->parent_ = this;
+}
+
+Application::~Application() { document_->parent_ = nullptr; }
+
+platform::ComPtr<platform::IDocument> Application::Document() {
+    platform::HostCall("IApplication.Document");
+    return document_;
+}
+
+std::int32_t Application::hWnd() {
+    platform::HostCall("IApplication.hWnd");
+    return context_->window_handle;
+}
+
+}  // namespace qgishost

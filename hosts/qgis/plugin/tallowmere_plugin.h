@@ -1,0 +1,62 @@
+#pragma once
+
+#include <qgisplugin.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+#include "hosts/qgis/carto/window_handles.h"
+#include "platform/com/com_ptr.h"
+#include "platform/runtime/user_locale.h"
+
+class QAction;
+class QToolBar;
+class QgisInterface;
+
+namespace qgishost {
+
+class AddinSession;
+class Application;
+class ButtonMapTool;
+
+// The plugin: the add-in's button in QGIS.
+//
+// initGui starts the add-in (AddinSession) with an application over QGIS's current layer and map
+// canvas, and puts the button in: a toolbar titled by the command's category (also its object
+// name) with one checkable action (object name the command's name, text its caption, tooltip and
+// status tip its tooltip and message, the project's icon), the same action in the Raster menu
+// under the category. Triggering the action makes the button the canvas's map tool and calls
+// OnClick; another tool taking over unchecks it. The boxes' number texts follow QGIS's locale.
+//
+// unload takes all of it away again, in the reverse order, down to the add-in's library.
+class TallowmerePlugin final : public QObject, public QgisPlugin {
+    Q_OBJECT
+
+public:
+    explicit TallowmerePlugin(QgisInterface* iface);
+    ~TallowmerePlugin() override;
+
+    void initGui() override;
+    void unload() override;
+
+private:
+    void AddButton();
+    void Click();
+    void Tell(const QString& text);
+
+    QgisInterface* iface_;
+    WindowHandles windows_;
+    platform::UserLocale replaced_locale_;
+    bool started_ = false;
+    platform::ComPtr<Application> application_;
+    std::unique_ptr<AddinSession> session_;
+    QString category_;
+    QPointer<QToolBar> toolbar_;
+    QPointer<QAction> action_;
+    QPointer<ButtonMapTool> tool_;
+};
+
+}  // namespace qgishost
