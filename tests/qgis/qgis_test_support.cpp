@@ -81,6 +81,7 @@ std::unique_ptr<QgsRasterLayer> GdalLayer(const std::string& path, const std::st
 std::unique_ptr<QgsMapCanvas> Canvas(int width, int height, const QgsCoordinateReferenceSystem& crs,
                                      const QgsRectangle& extent) {
     auto canvas = std::make_unique<QgsMapCanvas>();
+    canvas->setFrameShape(QFrame::NoFrame);  // as in QGIS's main window: the map fills the widget
     canvas->resize(width, height);
     canvas->show();
     QCoreApplication::processEvents();

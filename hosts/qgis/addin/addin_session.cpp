@@ -1,5 +1,6 @@
 #include "hosts/qgis/addin/addin_session.h"
 
+#include <QLocale>
 #include <QStandardPaths>
 
 #include <system_error>
@@ -26,20 +27,23 @@ bool HoldsRegistrationOf(const platform::RegistrationStore& store, const std::st
 
 }  // namespace
 
-AddinSession::PlatformSetup::PlatformSetup(const std::filesystem::path& store_file)
-    : replaced_store_(platform::SetRegistrationStore(std::make_shared<platform::FileRegistrationStore>(store_file))) {
+AddinSession::PlatformSetup::PlatformSetup(const std::filesystem::path& store_file, const platform::UserLocale& locale)
+    : replaced_store_(platform::SetRegistrationStore(std::make_shared<platform::FileRegistrationStore>(store_file))),
+      replaced_locale_(platform::CurrentUserLocale()) {
     platform::RegisterPlatformClasses();
+    platform::SetUserLocale(locale);
 }
 
 AddinSession::PlatformSetup::~PlatformSetup() {
     platform::CloseAll();
+    platform::SetUserLocale(replaced_locale_);
     platform::UnregisterPlatformClasses();
     platform::SetRegistrationStore(replaced_store_);
 }
 
-AddinSession::AddinSession(const std::filesystem::path& store_file, const std::string& library_path,
-                           platform::IUnknown* application)
-    : platform_(store_file) {
+AddinSession::AddinSession(const std::filesystem::path& store_file, const platform::UserLocale& locale,
+                           const std::string& library_path, platform::IUnknown* application)
+    : platform_(store_file, locale) {
     try {
         if (!HoldsRegistrationOf(platform::CurrentRegistrationStore(), library_path)) {
             platform::RegisterServer(library_path);
@@ -77,6 +81,16 @@ std::string AddinLibraryPath() {
                                                                  folder.string() + ": " + error.message() + ".");
     }
     return library.string();
+}
+
+platform::UserLocale QgisUserLocale(const QLocale& locale) {
+    platform::UserLocale settings;
+    settings.decimal_separator = QString(locale.decimalPoint()).toStdString();
+    for (int month = 1; month <= 12; ++month) {
+        settings.month_abbreviations[static_cast<std::size_t>(month - 1)] =
+            locale.standaloneMonthName(month, QLocale::ShortFormat).toStdString();
+    }
+    return settings;
 }
 
 std::filesystem::path UserRegistrationStoreFile() {

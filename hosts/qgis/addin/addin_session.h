@@ -7,6 +7,9 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/registration_store.h"
 #include "platform/framework/command.h"
+#include "platform/runtime/user_locale.h"
+
+class QLocale;
 
 namespace qgishost {
 
@@ -14,7 +17,8 @@ namespace qgishost {
 //
 // Starting sets the platform up: the registration store is the file-backed one at `store_file`
 // (the user's, so that the add-in's registration lasts from one QGIS session to the next, as it
-// would in the host platform's registry) and the platform's own classes are in the class table.
+// would in the host platform's registry), the platform's own classes are in the class table and
+// the user's locale is `locale`.
 // The add-in's server library at `library_path` is registered, through its DllRegisterServer,
 // unless the store already holds this very library's registration; a registration that names
 // another library (another build or installation) is replaced. The button is then created by
@@ -28,8 +32,8 @@ class AddinSession {
 public:
     // Raises ComError when the store cannot be read or written, the library cannot be registered
     // or loaded, the class cannot be created, or OnCreate refuses the application (its HRESULT).
-    AddinSession(const std::filesystem::path& store_file, const std::string& library_path,
-                 platform::IUnknown* application);
+    AddinSession(const std::filesystem::path& store_file, const platform::UserLocale& locale,
+                 const std::string& library_path, platform::IUnknown* application);
     ~AddinSession();
     AddinSession(const AddinSession&) = delete;
     AddinSession& operator=(const AddinSession&) = delete;
@@ -41,13 +45,14 @@ private:
     // The platform as the session sets it up and puts it back.
     class PlatformSetup {
     public:
-        explicit PlatformSetup(const std::filesystem::path& store_file);
+        PlatformSetup(const std::filesystem::path& store_file, const platform::UserLocale& locale);
         ~PlatformSetup();
         PlatformSetup(const PlatformSetup&) = delete;
         PlatformSetup& operator=(const PlatformSetup&) = delete;
 
     private:
         std::shared_ptr<platform::RegistrationStore> replaced_store_;
+        platform::UserLocale replaced_locale_;
     };
 
     void ReleaseButton() noexcept;
@@ -63,6 +68,10 @@ private:
 // that binds to that very platform library. Raises ComError CO_E_DLLNOTFOUND, naming the folder,
 // when it is not there.
 std::string AddinLibraryPath();
+
+// The user's locale as QGIS has it (QGIS makes its own locale setting Qt's default at its start):
+// its decimal separator and its month abbreviations.
+platform::UserLocale QgisUserLocale(const QLocale& locale);
 
 // The user's registration store: tallowmere/classes.reg in the user's configuration folder
 // ($XDG_CONFIG_HOME, by default ~/.config), whose folder is made when it is missing.

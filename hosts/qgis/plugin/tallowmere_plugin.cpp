@@ -21,18 +21,6 @@
 namespace qgishost {
 namespace {
 
-// QGIS's locale, which QGIS makes Qt's default at its start from its own settings.
-platform::UserLocale QgisLocale() {
-    const QLocale locale;
-    platform::UserLocale settings;
-    settings.decimal_separator = QString(locale.decimalPoint()).toStdString();
-    for (int month = 1; month <= 12; ++month) {
-        settings.month_abbreviations[static_cast<std::size_t>(month - 1)] =
-            locale.standaloneMonthName(month, QLocale::ShortFormat).toStdString();
-    }
-    return settings;
-}
-
 // One of the command's texts; a member that fails raises ComError with its HRESULT.
 QString CommandText(platform::ICommand& command, platform::HRESULT (platform::ICommand::*member)(std::string*),
                     const char* name) {
@@ -52,15 +40,14 @@ TallowmerePlugin::~TallowmerePlugin() { unload(); }
 void TallowmerePlugin::initGui() {
     if (started_) return;
     started_ = true;
-    replaced_locale_ = platform::CurrentUserLocale();
-    platform::SetUserLocale(QgisLocale());
     QgisContext context;
     context.canvas = iface_->mapCanvas();
     context.current_layer = [iface = iface_] { return iface->activeLayer(); };
     context.window_handle = windows_.HandleOf(iface_->mainWindow());
     application_ = platform::MakeObject<Application>(std::move(context));
     try {
-        session_ = std::make_unique<AddinSession>(UserRegistrationStoreFile(), AddinLibraryPath(), application_.Get());
+        session_ = std::make_unique<AddinSession>(UserRegistrationStoreFile(), QgisUserLocale(QLocale()),
+                                                  AddinLibraryPath(), application_.Get());
         AddButton();
     } catch (const platform::ComError& error) {
         Tell(tr("The Tallowmere button cannot be added: %1 (error %2)")
@@ -125,7 +112,6 @@ void TallowmerePlugin::unload() {
     delete toolbar_.data();
     session_.reset();
     application_ = nullptr;
-    platform::SetUserLocale(replaced_locale_);
 }
 
 }  // namespace qgishost

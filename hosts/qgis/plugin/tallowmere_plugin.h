@@ -10,7 +10,6 @@
 
 #include "hosts/qgis/carto/window_handles.h"
 #include "platform/com/com_ptr.h"
-#include "platform/runtime/user_locale.h"
 
 class QAction;
 class QToolBar;
@@ -49,7 +48,6 @@ private:
 
     QgisInterface* iface_;
     WindowHandles windows_;
-    platform::UserLocale replaced_locale_;
     bool started_ = false;
     platform::ComPtr<Application> application_;
     std::unique_ptr<AddinSession> session_;

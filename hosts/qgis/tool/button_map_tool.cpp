@@ -53,16 +53,15 @@ void ButtonMapTool::canvasReleaseEvent(QgsMapMouseEvent* event) {
 
 void ButtonMapTool::canvasDoubleClickEvent(QgsMapMouseEvent* /*event*/) { Check(tool_->OnDblClick(), "OnDblClick"); }
 
-// The tool has no keys of its own: the canvas goes on handling the keys after it (arrows pan,
-// and so on).
+// The tool has no keys of its own, so the event is left accepted: to QGIS's canvas an ignored key
+// event is one a tool consumed, and an accepted one goes on to the canvas's own keys (arrows
+// pan, and so on).
 void ButtonMapTool::keyPressEvent(QKeyEvent* event) {
     Check(tool_->OnKeyDown(KeyCode(*event), ShiftCode(event->modifiers())), "OnKeyDown");
-    event->ignore();
 }
 
 void ButtonMapTool::keyReleaseEvent(QKeyEvent* event) {
     Check(tool_->OnKeyUp(KeyCode(*event), ShiftCode(event->modifiers())), "OnKeyUp");
-    event->ignore();
 }
 
 void ButtonMapTool::activate() {
