@@ -147,8 +147,10 @@ TEST(GdalLayerRefusalTest, RefusesGdalOpenOptionsItCannotApply) {
 }
 
 // QGIS's virtual raster provider, which computes its cells from other layers, as a provider
-// that is not GDAL: its blocks give the cells of each window asked for.
+// that is not GDAL: its blocks give the cells of each window asked for. (The provider loses
+// objects of each read; the made-up provider below has the source's own memory checked.)
 TEST(ProviderLayerTest, ReadsEachWindowWithTheProvidersBlockReads) {
+    const qgis_test::UncountedLeaks virtual_raster_provider;
     const com_test::TemporaryDirectory folder;
     const std::string path = (folder.Path() / "raster.tif").string();
     TestRaster raster = qgis_test::Raster(7, 5, GDT_Float32, qgis_test::Ramp(7, 5, 100.25, -3.5));

@@ -10,7 +10,19 @@
 
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qgis_test {
+
+#if defined(__SANITIZE_ADDRESS__)
+UncountedLeaks::UncountedLeaks() { __lsan_disable(); }
+UncountedLeaks::~UncountedLeaks() { __lsan_enable(); }
+#else
+UncountedLeaks::UncountedLeaks() = default;
+UncountedLeaks::~UncountedLeaks() = default;
+#endif
 
 TestRaster Raster(int columns, int rows, GDALDataType type, std::vector<double> values) {
     TestRaster raster;

@@ -13,6 +13,18 @@
 
 namespace qgis_test {
 
+// While one lives, LeakSanitizer leaves out of its count what this thread allocates: for what
+// QGIS itself sets up and never frees (what its start keeps for the process, the objects its
+// virtual raster provider loses on each read), never for the project's own code. Does nothing
+// in a build without the sanitizers.
+class UncountedLeaks {
+public:
+    UncountedLeaks();
+    ~UncountedLeaks();
+    UncountedLeaks(const UncountedLeaks&) = delete;
+    UncountedLeaks& operator=(const UncountedLeaks&) = delete;
+};
+
 // A one-band GeoTIFF to write: cells row-major from the top row (a complex cell gets the value as
 // its real part and its negative as its imaginary part), with the extras a QGIS layer reads
 // differently from GDAL.
