@@ -1,0 +1,244 @@
+"""Runs inside QGIS (qgis --code drive.py) and uses the Tallowmere plugin as a person would.
+
+It clicks the button by its object name, exports the whole grid in the three formats through
+the export dialog and the save dialog, then chooses Subset, clicks Interactive, drags a
+rectangle on the map, exports the subset the tool wrote into the extent boxes in the three
+formats, and presses Cancel. Every modal window is waited for by polling the active modal
+widget; nothing waits a fixed time. What it did and saw goes to TALLOWMERE_RESULT as JSON, the
+screenshots into TALLOWMERE_SCREENSHOTS; then it quits QGIS.
+"""
+
+import json
+import os
+import time
+import traceback
+
+from qgis.PyQt.QtCore import QEvent, QObject, QPoint, Qt, QTimer
+from qgis.PyQt.QtGui import QMouseEvent
+from qgis.PyQt.QtTest import QTest
+from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QFileDialog, QLineEdit,
+                                 QMessageBox, QPushButton, QRadioButton, QToolBar)
+from qgis.core import QgsPointXY
+from qgis.gui import QgsRubberBand
+from qgis.utils import iface
+
+OUT = os.environ["TALLOWMERE_OUT"]
+RESULT = os.environ["TALLOWMERE_RESULT"]
+SCREENSHOTS = os.environ["TALLOWMERE_SCREENSHOTS"]
+FORMATS = [("ZMAP GRID", "grid.dat"), ("ZMAP XYZ", "xyz.dat"), ("GXF ASCII", "grid.gxf")]
+POLL_MS = 20
+DEADLINE_S = 60
+
+result = {"ok": False, "exports": [], "messages": []}
+
+
+class Wait:
+    """A step that waits until `ready()` holds."""
+
+    def __init__(self, what, ready):
+        self.what = what
+        self.ready = ready
+
+
+class Act:
+    """A step that acts; the action may open a modal window and return only once it is closed."""
+
+    def __init__(self, action):
+        self.action = action
+
+
+class Runner:
+    """Runs a scenario (a generator of Wait and Act steps) from single-shot timers, so that its
+    steps go on inside whichever nested event loop a modal window is running."""
+
+    def __init__(self, scenario):
+        self.scenario = scenario
+        self.waiting = None
+        self.deadline = None
+        self.done = False
+
+    def start(self):
+        QTimer.singleShot(0, self.pump)
+
+    def pump(self):
+        if self.done:
+            return
+        try:
+            while True:
+                if self.waiting is not None:
+                    if not self.waiting.ready():
+                        if time.monotonic() > self.deadline:
+                            raise RuntimeError("timed out waiting for " + self.waiting.what)
+                        QTimer.singleShot(POLL_MS, self.pump)
+                        return
+                    self.waiting = None
+                step = next(self.scenario)
+                if isinstance(step, Wait):
+                    self.waiting = step
+                    self.deadline = time.monotonic() + DEADLINE_S
+                    continue
+                QTimer.singleShot(POLL_MS, self.pump)  # keeps the steps going inside the action
+                step.action()
+                return
+        except StopIteration:
+            self.finish(True)
+        except Exception:
+            result["error"] = traceback.format_exc()
+            self.finish(False)
+
+    def finish(self, ok):
+        self.done = True
+        result["ok"] = ok
+        with open(RESULT, "w") as out:
+            json.dump(result, out, indent=1)
+        QApplication.instance().quit()  # ends every event loop, nested ones too
+
+
+def modal():
+    return QApplication.activeModalWidget()
+
+
+def modal_named(name):
+    widget = modal()
+    return widget is not None and widget.objectName() == name and widget.isVisible()
+
+
+def child(parent, kind, name):
+    found = parent.findChild(kind, name)
+    if found is None:
+        raise RuntimeError("no %s named %s in %s" % (kind.__name__, name, parent.objectName()))
+    return found
+
+
+def screenshot(name):
+    QApplication.processEvents()
+    QApplication.primaryScreen().grabWindow(0).save(os.path.join(SCREENSHOTS, name))
+
+
+def click(widget):
+    QTest.mouseClick(widget, Qt.LeftButton)
+
+
+def type_into(edit, text):
+    edit.clear()
+    QTest.keyClicks(edit, text)
+
+
+class ProgressWatch(QObject):
+    """Takes the screenshot of the first progress dialog shown, at the first moment it lets
+    events through while the export runs."""
+
+    def __init__(self):
+        super().__init__()
+        self.taken = False
+
+    def eventFilter(self, watched, event):
+        if (not self.taken and event.type() == QEvent.Show and watched.isWidgetType()
+                and watched.objectName() == "ProgressDialog"):
+            self.taken = True
+            result["progress_title"] = watched.windowTitle()
+            QTimer.singleShot(0, lambda: screenshot("progress-dialog.png"))
+        return False
+
+
+def mouse(viewport, kind, button, buttons, at):
+    event = QMouseEvent(kind, at, viewport.mapToGlobal(at), button, buttons, Qt.NoModifier)
+    QApplication.sendEvent(viewport, event)
+
+
+def export(dialog, format_text, path):
+    """Convert with `format_text` typed into the format box, saving to `path`."""
+    type_into(child(dialog, QComboBox, "comboDataType").lineEdit(), format_text)
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdConvert")))
+    yield Wait("the save dialog", lambda: isinstance(modal(), QFileDialog))
+    save = modal()
+    result.setdefault("save_dialog_title", save.windowTitle())
+    name = child(save, QLineEdit, "fileNameEdit")
+    type_into(name, path)
+    yield Act(lambda: QTest.keyClick(name, Qt.Key_Return))
+    yield Wait("the export dialog again, or a message box",
+               lambda: modal() is dialog or isinstance(modal(), QMessageBox))
+    if isinstance(modal(), QMessageBox):
+        box = modal()
+        result["messages"].append(box.text())
+        raise RuntimeError("the export showed a message box: " + box.text())
+
+
+def scenario():
+    window = iface.mainWindow()
+    window.setGeometry(0, 0, 1280, 900)  # Xvfb has no window manager to maximise it
+    canvas = iface.mapCanvas()
+    layer = iface.activeLayer()
+    result["layer_name"] = layer.name()
+    redrawn = []
+    canvas.mapCanvasRefreshed.connect(lambda: redrawn.append(True))
+    canvas.setExtent(layer.extent())
+    canvas.refresh()
+    yield Wait("the map drawn", lambda: bool(redrawn))
+
+    toolbar = child(window, QToolBar, "Grid Conversion Tools")
+    action = child(window, QAction, "Tallow_Mere")
+    menu = [a for a in iface.rasterMenu().actions() if a.text() == "Grid Conversion Tools"]
+    metadata = iface.pluginManagerInterface().pluginMetadata("libtallowmere_qgis") or {}
+    result["plugin"] = {
+        "toolbar_title": toolbar.windowTitle(),
+        "text": action.text(),
+        "tooltip": action.toolTip(),
+        "status_tip": action.statusTip(),
+        "checkable": action.isCheckable(),
+        "in_raster_menu": bool(menu) and action in menu[0].menu().actions(),
+        "listed_name": metadata.get("name"),
+        "listed_type": metadata.get("plugin_type"),
+    }
+    watch = ProgressWatch()
+    QApplication.instance().installEventFilter(watch)
+
+    button = toolbar.widgetForAction(action)
+    yield Act(lambda: click(button))
+    yield Wait("the export dialog", lambda: modal_named("frmTallowmere"))
+    dialog = modal()
+    result["dialog_title"] = dialog.windowTitle()
+    result["tool_checked"] = action.isChecked()
+    screenshot("export-dialog.png")
+    for format_text, name in FORMATS:
+        path = os.path.join(OUT, "qgis-whole-" + name)
+        yield from export(dialog, format_text, path)
+        result["exports"].append({"format": format_text, "path": path})
+
+    click(child(dialog, QRadioButton, "optExportType(2)"))
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdInteractive")))
+    yield Wait("the dialog hidden", lambda: modal() is None and not dialog.isVisible())
+
+    # A rectangle from a third to two thirds of the layer, corners off the cell edges.
+    extent = layer.extent()
+    to_pixel = canvas.getCoordinateTransform()
+
+    def pixel(fx, fy):
+        at = to_pixel.transform(QgsPointXY(extent.xMinimum() + fx * extent.width(),
+                                           extent.yMinimum() + fy * extent.height()))
+        return QPoint(int(at.x()), int(at.y()))
+
+    start, end = pixel(0.31, 0.68), pixel(0.69, 0.33)
+    viewport = canvas.viewport()
+    mouse(viewport, QEvent.MouseButtonPress, Qt.LeftButton, Qt.LeftButton, start)
+    for step in range(1, 11):
+        at = QPoint(start.x() + (end.x() - start.x()) * step // 10, start.y() + (end.y() - start.y()) * step // 10)
+        mouse(viewport, QEvent.MouseMove, Qt.NoButton, Qt.LeftButton, at)
+    bands = [item for item in canvas.scene().items() if isinstance(item, QgsRubberBand) and item.isVisible()]
+    result["rubber_bands"] = len(bands)
+    screenshot("rubber-band.png")
+    yield Act(lambda: mouse(viewport, QEvent.MouseButtonRelease, Qt.LeftButton, Qt.NoButton, end))
+    yield Wait("the export dialog shown by the tool", lambda: modal_named("frmTallowmere"))
+    boxes = [child(dialog, QLineEdit, name).text() for name in ("txtXmin", "txtXmax", "txtYmin", "txtYmax")]
+    result["boxes"] = boxes
+    for format_text, name in FORMATS:
+        path = os.path.join(OUT, "qgis-subset-" + name)
+        yield from export(dialog, format_text, path)
+        result["exports"].append({"format": format_text, "path": path, "subset": boxes})
+
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
+    yield Wait("the dialog gone", lambda: modal() is None)
+    result["tool_checked_after"] = action.isChecked()
+
+
+Runner(scenario()).start()
