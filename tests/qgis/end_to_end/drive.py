@@ -13,11 +13,11 @@ import os
 import time
 import traceback
 
-from qgis.PyQt.QtCore import QEvent, QObject, QPoint, Qt, QTimer
+from qgis.PyQt.QtCore import QEvent, QPoint, Qt, QTimer
 from qgis.PyQt.QtGui import QMouseEvent
 from qgis.PyQt.QtTest import QTest
-from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QFileDialog, QLineEdit,
-                                 QMessageBox, QPushButton, QRadioButton, QToolBar)
+from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QLineEdit, QListView,
+                                 QMessageBox, QProgressBar, QPushButton, QRadioButton, QToolBar)
 from qgis.core import QgsPointXY
 from qgis.gui import QgsRubberBand
 from qgis.utils import iface
@@ -68,7 +68,10 @@ class Runner:
                 if self.waiting is not None:
                     if not self.waiting.ready():
                         if time.monotonic() > self.deadline:
-                            raise RuntimeError("timed out waiting for " + self.waiting.what)
+                            shown = modal()
+                            raise RuntimeError("timed out waiting for %s; the active modal window is %s" % (
+                                self.waiting.what, "none" if shown is None else
+                                "%s %r %r" % (type(shown).__name__, shown.objectName(), shown.windowTitle())))
                         QTimer.singleShot(POLL_MS, self.pump)
                         return
                     self.waiting = None
@@ -91,7 +94,10 @@ class Runner:
         result["ok"] = ok
         with open(RESULT, "w") as out:
             json.dump(result, out, indent=1)
-        QApplication.instance().quit()  # ends every event loop, nested ones too
+        if ok:
+            QApplication.instance().quit()  # every window of the scenario is closed by now
+        else:
+            os._exit(1)  # modal windows may still be running their loops; the result is written
 
 
 def modal():
@@ -124,21 +130,14 @@ def type_into(edit, text):
     QTest.keyClicks(edit, text)
 
 
-class ProgressWatch(QObject):
-    """Takes the screenshot of the first progress dialog shown, at the first moment it lets
-    events through while the export runs."""
-
-    def __init__(self):
-        super().__init__()
-        self.taken = False
-
-    def eventFilter(self, watched, event):
-        if (not self.taken and event.type() == QEvent.Show and watched.isWidgetType()
-                and watched.objectName() == "ProgressDialog"):
-            self.taken = True
-            result["progress_title"] = watched.windowTitle()
-            QTimer.singleShot(0, lambda: screenshot("progress-dialog.png"))
-        return False
+def progress_dialog():
+    """The progress dialog while one is shown with some progress on its bar."""
+    for widget in QApplication.topLevelWidgets():
+        if widget.objectName() == "ProgressDialog" and widget.isVisible():
+            bar = widget.findChild(QProgressBar, "bar")
+            if bar is not None and bar.value() > bar.minimum():
+                return widget
+    return None
 
 
 def mouse(viewport, kind, button, buttons, at):
@@ -146,16 +145,18 @@ def mouse(viewport, kind, button, buttons, at):
     QApplication.sendEvent(viewport, event)
 
 
-def export(dialog, format_text, path):
-    """Convert with `format_text` typed into the format box, saving to `path`."""
+def export(dialog, format_text, path, while_running=None):
+    """Convert with `format_text` typed into the format box, saving to `path`; `while_running`,
+    when given, is a scenario of its own for the time the export runs."""
     type_into(child(dialog, QComboBox, "comboDataType").lineEdit(), format_text)
     yield Act(lambda: click(child(dialog, QPushButton, "cmdConvert")))
     yield Wait("the save dialog", lambda: isinstance(modal(), QFileDialog))
     save = modal()
     result.setdefault("save_dialog_title", save.windowTitle())
-    name = child(save, QLineEdit, "fileNameEdit")
-    type_into(name, path)
-    yield Act(lambda: QTest.keyClick(name, Qt.Key_Return))
+    child(save, QLineEdit, "fileNameEdit").setText(path)
+    yield Act(lambda: click(child(save, QDialogButtonBox, "buttonBox").button(QDialogButtonBox.Save)))
+    if while_running is not None:
+        yield from while_running
     yield Wait("the export dialog again, or a message box",
                lambda: modal() is dialog or isinstance(modal(), QMessageBox))
     if isinstance(modal(), QMessageBox):
@@ -179,7 +180,6 @@ def scenario():
     toolbar = child(window, QToolBar, "Grid Conversion Tools")
     action = child(window, QAction, "Tallow_Mere")
     menu = [a for a in iface.rasterMenu().actions() if a.text() == "Grid Conversion Tools"]
-    metadata = iface.pluginManagerInterface().pluginMetadata("libtallowmere_qgis") or {}
     result["plugin"] = {
         "toolbar_title": toolbar.windowTitle(),
         "text": action.text(),
@@ -187,12 +187,20 @@ def scenario():
         "status_tip": action.statusTip(),
         "checkable": action.isCheckable(),
         "in_raster_menu": bool(menu) and action in menu[0].menu().actions(),
-        "listed_name": metadata.get("name"),
-        "listed_type": metadata.get("plugin_type"),
     }
-    watch = ProgressWatch()
-    QApplication.instance().installEventFilter(watch)
 
+    # The plugin as QGIS's plugin manager lists it.
+    yield Act(lambda: iface.pluginManagerInterface().showPluginManager(0))
+    yield Wait("the plugin manager", lambda: modal_named("QgsPluginManagerBase"))
+    manager = modal()
+    listed = []
+    for view in manager.findChildren(QListView):
+        model = view.model()
+        listed += [model.index(row, 0).data() for row in range(model.rowCount())]
+    result["plugin"]["listed"] = "Tallowmere" in listed
+    screenshot("plugin-manager.png")
+    yield Act(manager.reject)
+    yield Wait("the plugin manager closed", lambda: modal() is None)
     button = toolbar.widgetForAction(action)
     yield Act(lambda: click(button))
     yield Wait("the export dialog", lambda: modal_named("frmTallowmere"))
@@ -238,7 +246,24 @@ def scenario():
 
     yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
     yield Wait("the dialog gone", lambda: modal() is None)
-    result["tool_checked_after"] = action.isChecked()
+
+    # The progress dialog, on a raster large enough for it to stay a while.
+    big = iface.addRasterLayer(os.environ["TALLOWMERE_BIG_RASTER"], "large")
+    iface.setActiveLayer(big)
+    yield Act(lambda: click(button))
+    yield Wait("the export dialog for the large raster", lambda: modal_named("frmTallowmere"))
+    click(child(dialog, QRadioButton, "optExportType(1)"))
+
+    def progress():
+        yield Wait("the progress dialog", lambda: progress_dialog() is not None)
+        result["progress_title"] = progress_dialog().windowTitle()
+        screenshot("progress-dialog.png")
+
+    yield from export(dialog, "ZMAP GRID", os.path.join(OUT, "large.dat"), progress())
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
+    yield Wait("the dialog gone", lambda: modal() is None)
 
 
-Runner(scenario()).start()
+# Held here: the timers hold their bound methods only weakly.
+RUNNER = Runner(scenario())
+RUNNER.start()

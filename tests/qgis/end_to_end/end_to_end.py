@@ -1,7 +1,8 @@
 """The end-to-end test of the QGIS plugin: real QGIS on a virtual display, driven by drive.py,
 and every file it exported compared with what `tallowmere export` writes for the same request.
 
-Usage: end_to_end.py --plugin-dir DIR --command TALLOWMERE --make-sample MAKE_SAMPLE --work WORK
+Usage: end_to_end.py --plugin-dir DIR --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
+                     --work WORK
 
 QGIS runs in a fresh profile under WORK with the plugin enabled and the sample raster loaded;
 the add-in's registration store lives under WORK too. The screenshots land in WORK/screenshots.
@@ -50,9 +51,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plugin-dir", required=True)
     parser.add_argument("--command", required=True)
+    parser.add_argument("--addin", required=True)
     parser.add_argument("--make-sample", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
+    args.addin = os.path.realpath(args.addin)
 
     work = os.path.abspath(args.work)
     shutil.rmtree(work, ignore_errors=True)
@@ -62,10 +65,12 @@ def main():
     write_profile(profile, os.path.abspath(args.plugin_dir))
     sample = os.path.join(work, "sample-dem.tif")
     subprocess.run([args.make_sample, sample], check=True, stdout=subprocess.DEVNULL)
+    large = os.path.join(work, "large.tif")
+    subprocess.run(["gdal_translate", "-q", "-outsize", "1000%", "1000%", sample, large], check=True)
 
     result_file = os.path.join(work, "result.json")
     environment = dict(os.environ, XDG_CONFIG_HOME=config, TALLOWMERE_OUT=out, TALLOWMERE_RESULT=result_file,
-                       TALLOWMERE_SCREENSHOTS=screenshots, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+                       TALLOWMERE_SCREENSHOTS=screenshots, TALLOWMERE_BIG_RASTER=large, LANG="C.UTF-8", LC_ALL="C.UTF-8")
     qgis = subprocess.run(
         ["xvfb-run", "-a", "-s", "-screen 0 1280x900x24", "qgis", "--profiles-path", profile, "--nologo",
          "--noversioncheck", sample, "--code", os.path.join(HERE, "drive.py")],
@@ -82,11 +87,17 @@ def main():
     if not result["ok"]:
         print(log)
         failures.append("the driver failed: " + result.get("error", "?"))
+    elif qgis.returncode != 0:
+        print(log)
+        failures.append("QGIS did not end cleanly after the plugin's unload (status %d)" % qgis.returncode)
+    store = os.path.join(config, "tallowmere", "classes.reg")
+    if not os.path.exists(store) or "LibraryPath=" + args.addin not in open(store).read():
+        failures.append("the user's registration store does not record " + args.addin)
 
     expected_plugin = {
         "toolbar_title": "Grid Conversion Tools", "text": "Tallowmere",
         "status_tip": "Convert arc grid to an Ascii file", "checkable": True, "in_raster_menu": True,
-        "listed_name": "Tallowmere",
+        "listed": True,
     }
     for key, value in expected_plugin.items():
         if result.get("plugin", {}).get(key) != value:
@@ -98,9 +109,13 @@ def main():
         failures.append("the dialog's title is %r" % result.get("dialog_title"))
     if not result.get("tool_checked"):
         failures.append("the button was not the canvas's tool while its dialog was shown")
+    if result.get("progress_title") != "Tallowmere Converter":
+        failures.append("the progress dialog's title is %r" % result.get("progress_title"))
     if result.get("rubber_bands") != 1:
         failures.append("%r rubber bands were on the canvas during the drag" % result.get("rubber_bands"))
 
+    if os.path.exists(os.path.join(out, "large.dat")):
+        os.remove(os.path.join(out, "large.dat"))
     for export in result["exports"]:
         ours = os.path.join(out, "command-" + os.path.basename(export["path"]))
         command = [args.command, "export", "-f", export["format"], "--layer-name", result["layer_name"]]
@@ -117,7 +132,7 @@ def main():
             print("same as the command:", os.path.basename(export["path"]))
     if len(result["exports"]) != 6:
         failures.append("%d exports instead of 6" % len(result["exports"]))
-    for shot in ("export-dialog.png", "rubber-band.png", "progress-dialog.png"):
+    for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "progress-dialog.png"):
         if not os.path.exists(os.path.join(screenshots, shot)):
             failures.append("no screenshot " + shot)
 
