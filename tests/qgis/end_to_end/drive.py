@@ -18,7 +18,7 @@ from qgis.PyQt.QtGui import QMouseEvent
 from qgis.PyQt.QtTest import QTest
 from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QLineEdit, QListView,
                                  QMessageBox, QProgressBar, QPushButton, QRadioButton, QToolBar)
-from qgis.core import QgsPointXY
+from qgis.core import QgsPointXY, QgsProject
 from qgis.gui import QgsRubberBand
 from qgis.utils import iface
 
@@ -95,7 +95,10 @@ class Runner:
         with open(RESULT, "w") as out:
             json.dump(result, out, indent=1)
         if ok:
-            QApplication.instance().quit()  # every window of the scenario is closed by now
+            # Every window of the scenario is closed by now. The project's layers go first: QGIS
+            # 3.22 crashes in its layer panel when it removes several layers while it quits.
+            QgsProject.instance().clear()
+            QApplication.instance().quit()
         else:
             os._exit(1)  # modal windows may still be running their loops; the result is written
 

@@ -1,7 +1,7 @@
 """The end-to-end test of the QGIS plugin: real QGIS on a virtual display, driven by drive.py,
 and every file it exported compared with what `tallowmere export` writes for the same request.
 
-Usage: end_to_end.py --plugin-dir DIR --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
+Usage: end_to_end.py [--qgis QGIS] [--xvfb-run XVFB_RUN] --plugin-dir DIR --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
                      --work WORK
 
 QGIS runs in a fresh profile under WORK with the plugin enabled and the sample raster loaded;
@@ -27,6 +27,16 @@ def masked(path):
     return [b"<moment>" if any(m.encode() in line for m in MOMENT_LINES) else line for line in lines]
 
 
+def sanitized(preload):
+    """What starts QGIS with the sanitizers' runtime loaded first, as an instrumented plugin in an
+    uninstrumented program needs. Leaks are not looked for in QGIS's process: QGIS itself keeps
+    memory to its end; the plugin's own is checked by the host tests."""
+    if not preload:
+        return []
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return ["env", "LD_PRELOAD=" + preload, "ASAN_OPTIONS=" + (options + ":" if options else "") + "detect_leaks=0"]
+
+
 def write_profile(profile, plugin_dir):
     settings = os.path.join(profile, "profiles", "default", "QGIS")
     os.makedirs(settings)
@@ -49,6 +59,9 @@ unknownCrsBehavior=NoAction
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--qgis", default="qgis")
+    parser.add_argument("--xvfb-run", default="xvfb-run")
+    parser.add_argument("--preload", help="a library QGIS is started with (the sanitizers' runtime)")
     parser.add_argument("--plugin-dir", required=True)
     parser.add_argument("--command", required=True)
     parser.add_argument("--addin", required=True)
@@ -72,7 +85,7 @@ def main():
     environment = dict(os.environ, XDG_CONFIG_HOME=config, TALLOWMERE_OUT=out, TALLOWMERE_RESULT=result_file,
                        TALLOWMERE_SCREENSHOTS=screenshots, TALLOWMERE_BIG_RASTER=large, LANG="C.UTF-8", LC_ALL="C.UTF-8")
     qgis = subprocess.run(
-        ["xvfb-run", "-a", "-s", "-screen 0 1280x900x24", "qgis", "--profiles-path", profile, "--nologo",
+        [args.xvfb_run, "-a", "-s", "-screen 0 1280x900x24"] + sanitized(args.preload) + [args.qgis, "--profiles-path", profile, "--nologo",
          "--noversioncheck", sample, "--code", os.path.join(HERE, "drive.py")],
         env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=QGIS_TIMEOUT_S)
     log = qgis.stdout.decode(errors="replace")
