@@ -38,6 +38,11 @@ protected:
         }
         canvas_ = qgis_test::Canvas(400, 300, canvas_crs, extent);
         canvas_->setRotation(rotation);
+        Attach();
+    }
+
+    // The application over canvas_, with selected_ as QGIS's current layer.
+    void Attach() {
         qgishost::QgisContext context;
         context.canvas = canvas_.get();
         context.current_layer = [this]() -> QgsMapLayer* { return selected_; };
@@ -123,12 +128,8 @@ TEST_F(MapViewTest, WithoutASelectedLayerTheCanvasCoordinatesAreTaken) {
 }
 
 TEST_F(MapViewTest, ACanvasThatShowsNothingHasAnEmptyExtent) {
-    Show(kUtm31, 0.0);
-    canvas_->setExtent(QgsRectangle());
     canvas_ = std::make_unique<QgsMapCanvas>();
-    qgishost::QgisContext context;
-    context.canvas = canvas_.get();
-    application_ = platform::MakeObject<qgishost::Application>(std::move(context));
+    Attach();
     EXPECT_TRUE(View()->Extent()->IsEmpty());
 }
 
