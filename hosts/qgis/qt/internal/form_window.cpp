@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,9 +36,11 @@ using platform::ControlCast;
 using platform::ControlKind;
 using platform::ControlProperty;
 
-// The design's controls are laid out for an 8-point font at 96 dots per inch, 11 pixels high:
-// the texts fit their controls only at that size, whatever the desktop's font size.
-constexpr int kFontPixels = 11;
+// The design's controls are laid out for an 8-point font at 96 dots per inch, 11 pixels high,
+// whatever the desktop's font size; a style or font that draws wider takes a smaller size, down
+// to 8 pixels, so that the captions fit their controls.
+constexpr int kDesignFontPixels = 11;
+constexpr int kSmallestFontPixels = 8;
 
 int Pixels(std::int32_t twips) {
     return static_cast<int>(std::lround(static_cast<double>(twips) / platform::kTwipsPerPixel));
@@ -106,10 +109,6 @@ FormWindow::FormWindow(platform::Form& form, QWidget* owner, FailureReport repor
     setObjectName(FormClassName(form));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    QFont font = this->font();
-    font.setPixelSize(kFontPixels);
-    setFont(font);
-
     for (const auto& control : form.Controls()) {
         QWidget* widget = MakeWidget(*control);
         if (widget == nullptr) continue;
@@ -125,6 +124,7 @@ FormWindow::FormWindow(platform::Form& form, QWidget* owner, FailureReport repor
         if (control->Kind() == ControlKind::Frame) widget->lower();
     }
     ShowTabOrder();
+    FitFont();
     ShowFormProperty(platform::FormProperty::Caption);
     ShowFormProperty(platform::FormProperty::ClientWidth);
     ShowFocus();
@@ -241,7 +241,10 @@ void FormWindow::ShowControlProperty(Control& control, ControlProperty property)
     QWidget& widget = *found->second;
     const Mirroring mirroring(mirroring_);
     switch (property) {
-        case ControlProperty::Caption: ShowCaption(control, widget); break;
+        case ControlProperty::Caption:
+            ShowCaption(control, widget);
+            FitFont();
+            break;
         case ControlProperty::Text: ShowText(control, widget); break;
         case ControlProperty::List: ShowList(control, widget); break;
         case ControlProperty::ListIndex: ShowListIndex(control, widget); break;
@@ -278,6 +281,31 @@ void FormWindow::ShowCaption(Control& control, QWidget& widget) {
         static_cast<QAbstractButton&>(widget).setText(Text(button->Caption()));
     } else if (auto* label = ControlCast<platform::Label>(&control)) {
         static_cast<QLabel&>(widget).setText(Text(label->Caption()));
+    }
+}
+
+bool FormWindow::CaptionsFit() const {
+    for (const auto& [control, widget] : widgets_) {
+        const QFontMetrics metrics = widget->fontMetrics();
+        if (auto* option = qobject_cast<const QRadioButton*>(widget)) {
+            if (option->sizeHint().width() > option->width()) return false;
+        } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+            if (metrics.horizontalAdvance(button->text()) + 2 * metrics.averageCharWidth() > button->width()) return false;
+        } else if (auto* label = qobject_cast<const QLabel*>(widget)) {
+            if (metrics.horizontalAdvance(label->text()) > label->width()) return false;
+        } else if (auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+            if (metrics.horizontalAdvance(frame->title()) + 4 * metrics.averageCharWidth() > frame->width()) return false;
+        }
+    }
+    return true;
+}
+
+void FormWindow::FitFont() {
+    QFont fitted = font();
+    for (int pixels = kDesignFontPixels; pixels >= kSmallestFontPixels; --pixels) {
+        fitted.setPixelSize(pixels);
+        setFont(fitted);
+        if (CaptionsFit()) return;
     }
 }
 

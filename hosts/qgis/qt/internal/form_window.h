@@ -55,6 +55,9 @@ private:
     void ShowValue(platform::Control& control, QWidget& widget);
     void ShowGeometry(platform::Control& control, QWidget& widget);
     void ShowTabOrder();
+    // The design's font size, or a smaller one where a caption would not fit its control.
+    void FitFont();
+    bool CaptionsFit() const;
     void ShowFocus();
     // Runs what a person did against the model, unless the change comes from the model itself
     // or the form is gone; a failure is reported, never thrown into Qt.
