@@ -30,8 +30,9 @@ std::string Person::Describe(const char* class_name, const Wanted& wanted) {
     return what;
 }
 
-void Person::Queue(std::string what, std::function<bool(QWidget&)> matches, std::function<void(QWidget&)> act) {
-    steps_.push_back({std::move(what), std::move(matches), std::move(act)});
+void Person::Queue(std::string what, bool clicks_only, std::function<bool(QWidget&)> matches,
+                   std::function<void(QWidget&)> act) {
+    steps_.push_back({std::move(what), clicks_only, std::move(matches), std::move(act)});
     if (steps_.size() == 1) Arm();
 }
 
@@ -49,7 +50,7 @@ void Person::Poll(QTimer& timer) {
     if (modal != nullptr && modal->isVisible() && steps_.front().matches(*modal)) {
         // A person acts once the window holds the keyboard. The offscreen platform activates a
         // window only at its first showing; a person clicks into a window shown again.
-        if (QApplication::activeWindow() != modal) {
+        if (!steps_.front().clicks_only && QApplication::activeWindow() != modal) {
             QApplication::setActiveWindow(modal);
             return;
         }

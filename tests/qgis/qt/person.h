@@ -17,14 +17,17 @@
 namespace qt_test {
 
 // Which modal widget a step waits for: one of the class it acts on, with this object name and
-// window title where they are given.
+// window title where they are given. A step that types waits until the window holds the
+// keyboard; one that only clicks acts as soon as the window is shown (a progress dialog may get
+// a single chance to process events while the add-in runs).
 struct Wanted {
     const char* name = nullptr;
     const char* title = nullptr;
+    bool clicks_only = false;
 };
 
 // A person at the screen, scripted as steps. A step waits until the active modal widget is the
-// one it wants and the active window, then acts on it. Each step polls from a timer of its own, armed once the step
+// one it wants, then acts on it. Each step polls from a timer of its own, armed once the step
 // before it has begun, so that it runs inside whichever nested event loop is running by then. A
 // step that fails (throws) fails the test; one that finds nothing within a long deadline fails it
 // too; after a failure the person closes every modal widget, so that a broken test ends, not hangs.
@@ -37,7 +40,7 @@ public:
 
     template <class W>
     void When(Wanted wanted, std::function<void(W&)> act) {
-        Queue(Describe(W::staticMetaObject.className(), wanted),
+        Queue(Describe(W::staticMetaObject.className(), wanted), wanted.clicks_only,
               [wanted](QWidget& widget) { return qobject_cast<W*>(&widget) != nullptr && Matches(widget, wanted); },
               [act = std::move(act)](QWidget& widget) { act(*qobject_cast<W*>(&widget)); });
     }
@@ -48,13 +51,15 @@ public:
 private:
     struct Step {
         std::string what;
+        bool clicks_only;
         std::function<bool(QWidget&)> matches;
         std::function<void(QWidget&)> act;
     };
 
     static bool Matches(const QWidget& widget, const Wanted& wanted);
     static std::string Describe(const char* class_name, const Wanted& wanted);
-    void Queue(std::string what, std::function<bool(QWidget&)> matches, std::function<void(QWidget&)> act);
+    void Queue(std::string what, bool clicks_only, std::function<bool(QWidget&)> matches,
+               std::function<void(QWidget&)> act);
     void Arm();
     void Poll(QTimer& timer);
     // Ends the script: the person closes every modal widget, polling from `timer`.
