@@ -56,7 +56,7 @@ public:
         connect(cancel_, &QPushButton::clicked, this, [this] { PressCancel(); });
     }
 
-    void Show(const platform::ProgressState& state, platform::ProgressChange change) {
+    void ShowChange(const platform::ProgressState& state, platform::ProgressChange change) {
         using platform::ProgressChange;
         switch (change) {
             case ProgressChange::Title: setWindowTitle(Text(state.title)); break;
@@ -130,7 +130,7 @@ public:
     ProgressWindowView& operator=(const ProgressWindowView&) = delete;
 
     void Changed(const platform::ProgressState& state, platform::ProgressChange change) override {
-        if (window_) window_->Show(state, change);
+        if (window_) window_->ShowChange(state, change);
     }
 
 private:

@@ -74,7 +74,9 @@ private:
 template <class W = QWidget>
 W& Child(const QWidget& window, const QString& name) {
     W* child = window.findChild<W*>(name);
-    if (child == nullptr) throw std::runtime_error("no " + name.toStdString() + " in " + window.objectName().toStdString());
+    if (child == nullptr) {
+        throw std::runtime_error("no " + name.toStdString() + " in " + window.objectName().toStdString());
+    }
     return *child;
 }
 

@@ -42,7 +42,8 @@ protected:
 
     void InstallQtBackends() {
         forms_.emplace(&main_window_, QStringLiteral("Tallowmere"));
-        progress_.emplace([this](std::int32_t window) { return window == kMainWindowHandle ? &main_window_ : nullptr; });
+        progress_.emplace(
+            [this](std::int32_t window) { return window == kMainWindowHandle ? &main_window_ : nullptr; });
     }
     // The headless host's own backends come back.
     void RemoveQtBackends() {

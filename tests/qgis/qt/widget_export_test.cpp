@@ -37,7 +37,9 @@ TEST_F(WidgetExportTest, ExportsThroughTheWidgetsWriteTheHeadlessHostsBytes) {
         QObject::connect(&Child<QPushButton>(window, "cmdConvert"), &QPushButton::clicked, [&] { ++convert_clicks; });
         Click(Child(window, "optExportType(2)"));
         const char* names[] = {"txtXmin", "txtXmax", "txtYmin", "txtYmax"};
-        for (std::size_t i = 0; i < boxes.size(); ++i) TypeOver(Child(window, names[i]), QString::fromStdString(boxes[i]));
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            TypeOver(Child(window, names[i]), QString::fromStdString(boxes[i]));
+        }
         // "ZMAP XYZ", the second item of the list, chosen with the keyboard.
         Click(*Child<QComboBox>(window, "comboDataType").lineEdit());
         Press(Qt::Key_Down);

@@ -69,8 +69,8 @@ bool TakesFocus(ControlKind kind) {
            kind == ControlKind::CommandButton;
 }
 
-// An option button that a click only ever chooses, as the runtime's option buttons do; it may be
-// cleared from code alone.
+// An option button, exclusive within its container, so that a click only ever chooses it. Code
+// may clear it alone.
 class OptionWidget final : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -80,11 +80,6 @@ public:
         setAutoExclusive(false);
         setChecked(false);
         setAutoExclusive(true);
-    }
-
-protected:
-    void nextCheckState() override {
-        if (!isChecked()) setChecked(true);
     }
 };
 
@@ -287,15 +282,18 @@ void FormWindow::ShowCaption(Control& control, QWidget& widget) {
 bool FormWindow::CaptionsFit() const {
     for (const auto& [control, widget] : widgets_) {
         const QFontMetrics metrics = widget->fontMetrics();
+        const int margin = metrics.averageCharWidth();
+        int needed = 0;
         if (auto* option = qobject_cast<const QRadioButton*>(widget)) {
-            if (option->sizeHint().width() > option->width()) return false;
+            needed = option->sizeHint().width();
         } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
-            if (metrics.horizontalAdvance(button->text()) + 2 * metrics.averageCharWidth() > button->width()) return false;
+            needed = metrics.horizontalAdvance(button->text()) + 2 * margin;
         } else if (auto* label = qobject_cast<const QLabel*>(widget)) {
-            if (metrics.horizontalAdvance(label->text()) > label->width()) return false;
+            needed = metrics.horizontalAdvance(label->text());
         } else if (auto* frame = qobject_cast<const QGroupBox*>(widget)) {
-            if (metrics.horizontalAdvance(frame->title()) + 4 * metrics.averageCharWidth() > frame->width()) return false;
+            needed = metrics.horizontalAdvance(frame->title()) + 4 * margin;
         }
+        if (needed > widget->width()) return false;
     }
     return true;
 }
