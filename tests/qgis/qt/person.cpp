@@ -89,6 +89,11 @@ void Person::GiveUp(QTimer& timer) {
 
 void Click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton); }
 
+void ClickThroughWindow(QWidget& widget) {
+    QWidget& window = *widget.window();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, widget.mapTo(&window, widget.rect().center()));
+}
+
 void TypeOver(QWidget& box, const QString& text) {
     Click(box);
     QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &box;

@@ -83,6 +83,9 @@ W& Child(const QWidget& window, const QString& name) {
 // What a person's hands do: a click in the middle of a widget; a click into a box, all its text
 // chosen and `text` typed over it.
 void Click(QWidget& widget);
+// The same click through the window system, which keeps input from a window that a modal one
+// blocks.
+void ClickThroughWindow(QWidget& widget);
 void TypeOver(QWidget& box, const QString& text);
 // A key pressed where the keyboard focus is.
 void Press(Qt::Key key);

@@ -34,13 +34,6 @@ OpenProgress OpenAsTheExportsDo(std::int32_t window) {
     return open;
 }
 
-// Clicks a widget through the window system, which keeps input from a window that a modal one
-// blocks.
-void ClickThroughWindow(QWidget& widget) {
-    QWidget& window = *widget.window();
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, widget.mapTo(&window, widget.rect().center()));
-}
-
 TEST_F(ProgressWindowTest, ItShowsWhatTheAddInSetsAndItsCancelReachesTheTracker) {
     OpenProgress open = OpenAsTheExportsDo(kMainWindowHandle);
     open.progressor->PutMinRange(0);

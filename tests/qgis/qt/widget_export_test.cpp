@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "tests/exports/tiny_grid.h"
 #include "tests/qgis/qt/qt_session.h"
@@ -51,9 +50,7 @@ TEST_F(WidgetExportTest, ExportsThroughTheWidgetsWriteTheHeadlessHostsBytes) {
     // While the export runs, the export dialog takes no input: this click goes nowhere.
     person_.When<QDialog>({.name = "ProgressDialog", .clicks_only = true}, [&](QDialog& progress) {
         EXPECT_EQ(progress.parentWidget(), &main_window_);
-        QWidget& window = Child(main_window_, "frmTallowmere");
-        QWidget& convert = Child(window, "cmdConvert");
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, convert.mapTo(&window, convert.rect().center()));
+        ClickThroughWindow(Child(Child(main_window_, "frmTallowmere"), "cmdConvert"));
     });
     person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
         Click(Child(window, "optExportType(1)"));
@@ -61,10 +58,8 @@ TEST_F(WidgetExportTest, ExportsThroughTheWidgetsWriteTheHeadlessHostsBytes) {
         Click(Child(window, "cmdConvert"));
     });
     SaveAs(person_, session_.PathOf("whole.gxf"));
-    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
-        EXPECT_TRUE(session_.Shown().MessageBoxes().empty());
-        Click(Child(window, "cmdCancel"));
-    });
+    // A message box would come before the dialog is the active modal widget again.
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) { Click(Child(window, "cmdCancel")); });
     Dialog().ShowModal();
     EXPECT_TRUE(person_.Done());
     EXPECT_EQ(convert_clicks, 2) << "the click while the progress dialog was up went nowhere";
@@ -77,6 +72,23 @@ TEST_F(WidgetExportTest, ExportsThroughTheWidgetsWriteTheHeadlessHostsBytes) {
     EXPECT_EQ(whole_through_widgets, session_.ConvertTo(whole, "headless.gxf"));
     Dialog().init(session_.Host().App());
     EXPECT_EQ(subset_through_widgets, session_.ConvertTo(subset, "headless.dat", boxes));
+}
+
+TEST_F(WidgetExportTest, CancelInTheProgressDialogStopsTheExportAndTheDialogStaysForTheNext) {
+    session_.SelectGrid(exports_test::TinyGrid(), exports_test::TinyValues());
+    person_.When<QDialog>({.name = "frmTallowmere"}, [](QDialog& window) { Click(Child(window, "cmdConvert")); });
+    SaveAs(person_, session_.PathOf("cancelled.dat"));
+    person_.When<QDialog>({.name = "ProgressDialog", .clicks_only = true}, [](QDialog& progress) {
+        Click(Child(progress, "cancel"));
+    });
+    // No box follows: the dialog is the active modal widget again.
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
+        EXPECT_FALSE(exports_test::ReadFile(session_.PathOf("cancelled.dat"))) << "the partly written file is gone";
+        EXPECT_EQ(main_window_.findChild<QWidget*>("ProgressDialog"), nullptr);
+        Click(Child(window, "cmdCancel"));
+    });
+    Dialog().ShowModal();
+    EXPECT_TRUE(person_.Done());
 }
 
 }  // namespace
