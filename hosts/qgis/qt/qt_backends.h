@@ -28,7 +28,9 @@ class ProgressWindows;
 //   without completion or insertion, an option button a QRadioButton (exclusive within its
 //   frame), a text box a QLineEdit, a command button a QPushButton, a label a QLabel. Geometry
 //   is the model's twips at platform::kTwipsPerPixel, relative to the container; frames lie
-//   beneath the controls that overlap them; the tab order is the TabIndex order.
+//   beneath the controls that overlap them; the tab order is the TabIndex order. The font is the
+//   design's 8 points at 96 dpi (11 pixels), or the largest smaller one at which every caption
+//   fits its control in the running style.
 // - Both ways: what the person does (typing, choosing an option or a list item, pressing a
 //   button, moving the focus) acts on the model, and every change of the model is shown.
 // - A modal showing runs a nested event loop of its own until the runtime ends the showing (the
