@@ -15,6 +15,7 @@
 #include "hosts/qgis/addin/addin_session.h"
 #include "hosts/qgis/carto/qgis_application.h"
 #include "hosts/qgis/plugin/plugin_identity.h"
+#include "hosts/qgis/qt/qt_backends.h"
 #include "hosts/qgis/tool/button_map_tool.h"
 #include "platform/com/com_error.h"
 
@@ -40,6 +41,10 @@ TallowmerePlugin::~TallowmerePlugin() { unload(); }
 void TallowmerePlugin::initGui() {
     if (started_) return;
     started_ = true;
+    // A box without a title of its own is titled by the add-in's name, as the runtime titles it
+    // by its project's.
+    forms_ = std::make_unique<qt_host::QtForms>(iface_->mainWindow(), PluginName());
+    progress_ = std::make_unique<qt_host::QtProgress>([this](std::int32_t window) { return windows_.WindowOf(window); });
     QgisContext context;
     context.canvas = iface_->mapCanvas();
     context.current_layer = [iface = iface_] { return iface->activeLayer(); };
@@ -110,8 +115,10 @@ void TallowmerePlugin::unload() {
         delete action_.data();
     }
     delete toolbar_.data();
-    session_.reset();
+    session_.reset();  // the add-in's windows go with its library, while the backends still show them
     application_ = nullptr;
+    progress_.reset();
+    forms_.reset();
 }
 
 }  // namespace qgishost

@@ -15,6 +15,11 @@ class QAction;
 class QToolBar;
 class QgisInterface;
 
+namespace qt_host {
+class QtForms;
+class QtProgress;
+}  // namespace qt_host
+
 namespace qgishost {
 
 class AddinSession;
@@ -23,11 +28,13 @@ class ButtonMapTool;
 
 // The plugin: the add-in's button in QGIS.
 //
-// initGui starts the add-in (AddinSession) with an application over QGIS's current layer and map
-// canvas, and puts the button in: a toolbar titled by the command's category (also its object
-// name) with one checkable action (object name the command's name, text its caption, tooltip and
-// status tip its tooltip and message, the project's icon), the same action in the Raster menu
-// under the category. Triggering the action makes the button the canvas's map tool and calls
+// initGui installs the Qt backends of the add-in's windows (the forms parented to QGIS's main
+// window, progress dialogs over the window of the handle they are given), starts the add-in
+// (AddinSession) with an application over QGIS's current layer and map canvas, and puts the
+// button in: a toolbar titled by the command's category (also its object name) with one
+// checkable action (object name the command's name, text its caption, tooltip and status tip its
+// tooltip and message, the project's icon), the same action in the Raster menu under the
+// category. Triggering the action makes the button the canvas's map tool and calls
 // OnClick; another tool taking over unchecks it. The boxes' number texts follow QGIS's locale.
 //
 // unload takes all of it away again, in the reverse order, down to the add-in's library.
@@ -48,6 +55,8 @@ private:
 
     QgisInterface* iface_;
     WindowHandles windows_;
+    std::unique_ptr<qt_host::QtForms> forms_;
+    std::unique_ptr<qt_host::QtProgress> progress_;
     bool started_ = false;
     platform::ComPtr<Application> application_;
     std::unique_ptr<AddinSession> session_;
