@@ -4,13 +4,12 @@
 #   P/lib/libtallowmere.so                  the add-in, found by the command in lib/ beside its
 #   P/lib/libtallowmere_platform.so           bin/, and by the plugin beside the platform library
 #   P/lib/qgis/plugins/libtallowmere_qgis.so  the QGIS plugin, in QGIS's own plugin folder when
-#                                             P is QGIS's prefix
+#                                             P is QGIS's prefix (lib/qgis/plugins is QGIS's)
 #
 # Without a prefix of its own choosing, an installation goes where QGIS is installed (/usr for
 # Debian's QGIS), so that QGIS finds the plugin.
 if(QGIS_FOUND AND CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-  get_filename_component(_qgis_prefix ${QGIS_PLUGIN_DIR}/../../.. ABSOLUTE)
-  set(CMAKE_INSTALL_PREFIX ${_qgis_prefix} CACHE PATH "Install prefix: QGIS's own, so that QGIS finds the plugin" FORCE)
+  set(CMAKE_INSTALL_PREFIX ${QGIS_PREFIX} CACHE PATH "Install prefix: QGIS's own, so that QGIS finds the plugin" FORCE)
 endif()
 
 set_target_properties(tallowmere_cli PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
@@ -18,7 +17,7 @@ set_target_properties(tallowmere PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS tallowmere_cli RUNTIME DESTINATION bin)
 install(TARGETS tallowmere tallowmere_platform LIBRARY DESTINATION lib)
 if(TARGET tallowmere_qgis)
-  install(TARGETS tallowmere_qgis LIBRARY DESTINATION lib/qgis/plugins)
+  install(TARGETS tallowmere_qgis LIBRARY DESTINATION ${QGIS_PLUGIN_SUBDIR})
 endif()
 
 # cpack -G DEB: one package with the command and the plugin. Its dependencies come from the
