@@ -15,14 +15,12 @@ bool IsNull(double value, const std::optional<double>& no_data) { return no_data
 
 }  // namespace
 
-std::array<double, 6> PlacementGdalReads(Format format, const ReadRaster& input) {
-    std::array<double, 6> gt = input.geotransform;
-    if (format == Format::Gxf) {
-        const double ymin = gt[3] + input.rows * gt[5];
-        gt[0] -= gt[1] / 2.0;
-        gt[3] = ymin - gt[5] / 2.0;
+void ExpectSamePlacement(const ReadRaster& input, const ReadRaster& output) {
+    for (std::size_t i = 0; i < input.geotransform.size(); ++i) {
+        const double expected = input.geotransform[i];
+        EXPECT_NEAR(output.geotransform[i], expected, 1e-14 * std::max(1.0, std::fabs(expected)))
+            << "geotransform term " << i;
     }
-    return gt;
 }
 
 void ExpectSameCells(const ReadRaster& input, const ReadRaster& output, double relative_tolerance) {

@@ -14,30 +14,22 @@ namespace {
 
 struct FormatCase {
     const char* name;
-    Format format;
     const char* option;
-    double tolerance;  // the relative precision of the format's value texts
+    double tolerance;      // the relative precision of the format's value texts
+    bool read_by_gdal;     // GDAL has no reader of ZMAP XYZ point files
 };
 
 // ZMAP value texts hold 8 significant digits below zero and 9 otherwise, GXF texts 15.
-constexpr FormatCase kZmapGrid{"ZmapGrid", Format::ZmapGrid, "zmap-grid", 5e-8};
-constexpr FormatCase kZmapXyz{"ZmapXyz", Format::ZmapXyz, "zmap-xyz", 5e-8};
-constexpr FormatCase kGxf{"Gxf", Format::Gxf, "gxf", 1e-14};
+constexpr FormatCase kZmapGrid{"ZmapGrid", "zmap-grid", 5e-8, true};
+constexpr FormatCase kZmapXyz{"ZmapXyz", "zmap-xyz", 5e-8, false};
+constexpr FormatCase kGxf{"Gxf", "gxf", 1e-14, true};
 
 void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.name; }
 
 // The output read back: by GDAL for ZMAP grid and GXF, point by point for ZMAP XYZ.
 std::optional<ReadRaster> ReadOutput(const FormatCase& format, const std::string& path, const ReadRaster& input) {
-    if (format.format == Format::ZmapXyz) return ReadZmapXyz(path, input);
+    if (!format.read_by_gdal) return ReadZmapXyz(path, input);
     return ReadWithGdal(path);
-}
-
-void ExpectPlacement(const FormatCase& format, const ReadRaster& input, const ReadRaster& output) {
-    const std::array<double, 6> expected = PlacementGdalReads(format.format, input);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(output.geotransform[i], expected[i], 1e-9 * std::max(1.0, std::fabs(expected[i])))
-            << "geotransform term " << i;
-    }
 }
 
 // The hole of no-data cells every typed raster has: a 2 by 2 block inside the 7 by 5 grid.
@@ -97,7 +89,7 @@ TEST_P(TypedRoundTrip, GivesTheInputsCellsInTheirPlaces) {
     EXPECT_EQ(run.err, type.complex_warning ? "tallowmere: Complex grid values are not supported!\n" : "");
     const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "output.txt", *input);
     ASSERT_TRUE(output);
-    ExpectPlacement(format, *input, *output);
+    ExpectSamePlacement(*input, *output);
     ExpectSameCells(*input, *output, format.tolerance);
 }
 
@@ -146,7 +138,7 @@ TEST_P(LargeRoundTrip, GivesEveryBlocksCells) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "large.txt", *input);
     ASSERT_TRUE(output);
-    ExpectPlacement(format, *input, *output);
+    ExpectSamePlacement(*input, *output);
     ExpectSameCells(*input, *output, format.tolerance);
 }
 
@@ -188,7 +180,7 @@ TEST_P(SubsetRoundTrip, GivesTheSnappedWindow) {
     const ReadRaster expected = Window(*input, 3, 6, 5, 9);
     const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "part.txt", expected);
     ASSERT_TRUE(output);
-    ExpectPlacement(format, expected, *output);
+    ExpectSamePlacement(expected, *output);
     ExpectSameCells(expected, *output, format.tolerance);
 }
 

@@ -157,7 +157,7 @@ TEST(ProgressTest, GxfOf1001RowsIsTheFileOfOneBlock) {
     session.SelectGrid(GridOf(3, 1001), Counting(3 * 1001), "Tall");
     std::string expected =
         "#TITLE\r\nTall\r\n#POINTS\r\n3\r\n#ROWS\r\n1001\r\n#PTSEPARATION\r\n1\r\n#RWSEPARATION\r\n1\r\n"
-        "#XORIGIN\r\n0\r\n#YORIGIN\r\n0\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n";
+        "#XORIGIN\r\n0.5\r\n#YORIGIN\r\n1000.5\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n";
     for (int row = 0; row < 1001; ++row) {
         expected += std::to_string(3 * row) + " " + std::to_string(3 * row + 1) + " " + std::to_string(3 * row + 2) +
                     " \r\n";
