@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -16,10 +17,11 @@ bool IsNull(double value, const std::optional<double>& no_data) { return no_data
 }  // namespace
 
 void ExpectSamePlacement(const ReadRaster& input, const ReadRaster& output) {
-    for (std::size_t i = 0; i < input.geotransform.size(); ++i) {
-        const double expected = input.geotransform[i];
-        EXPECT_NEAR(output.geotransform[i], expected, 1e-14 * std::max(1.0, std::fabs(expected)))
-            << "geotransform term " << i;
+    // A reader that works the cell size out from two corners loses what their digits lose.
+    const std::array<double, 6>& gt = input.geotransform;
+    const double precision = 1e-14 * std::max({1.0, std::fabs(gt[0]), std::fabs(gt[3])});
+    for (std::size_t i = 0; i < gt.size(); ++i) {
+        EXPECT_NEAR(output.geotransform[i], gt[i], precision) << "geotransform term " << i;
     }
 }
 

@@ -8,8 +8,8 @@
 
 namespace cli_test {
 
-// Expects `output` to lie on the grid of `input`: the same geotransform, each term within the
-// precision of the 15 significant digits of the files' double texts.
+// Expects `output` to lie on the grid of `input`: the same geotransform, each term within what
+// the 15 significant digits of the files' coordinates carry.
 void ExpectSamePlacement(const ReadRaster& input, const ReadRaster& output);
 
 // Expects `output` to hold the cells of `input`, in the same places, each within

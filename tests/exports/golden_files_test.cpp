@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/user_locale.h"
 #include "tests/exports/export_session.h"
 #include "tests/exports/tiny_grid.h"
 
@@ -225,6 +226,27 @@ TEST(GoldenFilesTest, TheTinyRasterAndItsEastTwoColumns) {
         ExportSession session;
         session.SelectGrid(TinyGrid(), TinyValues());
         EXPECT_EQ(session.ConvertTo(choice, "tiny.txt", TinyWindowBoxes()), TinyGolden(choice));
+    }
+}
+
+// Under settings with a decimal comma and French month names the files keep their points; the
+// boxes are read with the comma, and the month of the stamp follows the settings.
+TEST(GoldenFilesTest, FilesKeepTheirPointsUnderACommaLocale) {
+    const ExtentBoxes comma_boxes{"1030,5", "1070", "5000", "5030,25"};  // the window of TinyWindowBoxes
+    for (const ExportChoice& choice : kAllExports) {
+        SCOPED_TRACE(choice.name);
+        ExportSession session;
+        platform::UserLocale french;
+        french.decimal_separator = ",";
+        french.month_abbreviations[1] = "f\u00e9vr.";
+        platform::SetUserLocale(french);  // the host puts its own settings back when it goes
+        session.SelectGrid(TinyGrid(), TinyValues());
+        std::string expected = TinyGolden(choice);
+        if (const std::size_t month = expected.find("Feb 22 2005"); month != std::string::npos) {
+            expected.replace(month, 3, "f\xE9vr.");
+        }
+        EXPECT_EQ(session.ConvertTo(choice, "comma.txt", comma_boxes), expected);
+        EXPECT_TRUE(session.MessageTexts().empty());
     }
 }
 
