@@ -184,6 +184,16 @@ std::vector<GoldenCase> GoldenCases() {
          "11 12 13 \r\n"
          "21 22 23 \r\n"
          "31 32 33 \r\n"},
+        {"GXF of cells of 0.0025 and 0.002 from (1000, 5000): the separations are the cells' own, not extent / size",
+         kGxf,
+         GridOf(4, 1, 1000, 5000, 0.0025, 0.002),
+         {1, 2, 3, 4},
+         "Fine",
+         "fine.gxf",
+         {},
+         "#TITLE\r\nFine\r\n#POINTS\r\n4\r\n#ROWS\r\n1\r\n#PTSEPARATION\r\n0.0025\r\n#RWSEPARATION\r\n0.002\r\n"
+         "#XORIGIN\r\n1000.00125\r\n#YORIGIN\r\n5000.001\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n"
+         "1 2 3 4 \r\n"},
         {"GXF of a layer with an empty name: an empty second line", kGxf, GridOf(1, 1, 0, 0, 1, 1), {0}, "", "empty.gxf",
          {},
          "#TITLE\r\n"
@@ -226,6 +236,36 @@ TEST(GoldenFilesTest, TheTinyRasterAndItsEastTwoColumns) {
         ExportSession session;
         session.SelectGrid(TinyGrid(), TinyValues());
         EXPECT_EQ(session.ConvertTo(choice, "tiny.txt", TinyWindowBoxes()), TinyGolden(choice));
+    }
+}
+
+// A layer name never breaks a line: its control characters are blanks wherever it is written, and
+// in the "@" header lines of the ZMAP formats, whose fields commas separate, so are its commas.
+TEST(GoldenFilesTest, LayerNamesStayWithinTheirLines) {
+    const struct {
+        const char* what;
+        std::string name;
+        std::string in_stamp;   // the "!" lines and the GXF title
+        std::string in_header;  // the ZMAP "@" lines
+    } cases[] = {
+        {"a comma and a line break", "dem,v2\nbis", "dem,v2 bis", "dem v2 bis"},
+        {"a tab, a carriage return, a delete and a trailing comma", "\tTop\r\x7f" "A,", " Top  A,", " Top  A "},
+        {"a line break alone", "\n", " ", " "},
+        {"letters beyond ASCII stay", "Tiefe \u00fcber NN", "Tiefe \xFC" "ber NN", "Tiefe \xFC" "ber NN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const ExportChoice& choice : kAllExports) {
+            SCOPED_TRACE(choice.name);
+            ExportSession session;
+            session.SelectGrid(TinyGrid(), TinyValues(), c.name);
+            std::string expected = TinyGolden(choice);
+            if (const std::size_t header = expected.find("@Depth "); header != std::string::npos) {
+                expected.replace(header + 1, 5, c.in_header);
+            }
+            expected.replace(expected.find("Depth"), 5, c.in_stamp);
+            EXPECT_EQ(session.ConvertTo(choice, "named.txt", TinyWindowBoxes()), expected);
+        }
     }
 }
 
