@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/class_table.h"
+#include "platform/raster/pixel_block_cursor.h"
 #include "tests/exports/export_session.h"
 #include "tests/exports/tiny_grid.h"
 
@@ -25,6 +27,18 @@ std::vector<double> Counting(std::int32_t cells) {
 std::vector<std::string> Repeated(const std::vector<std::pair<std::string, int>>& runs) {
     std::vector<std::string> messages;
     for (const auto& [message, count] : runs) messages.insert(messages.end(), static_cast<std::size_t>(count), message);
+    return messages;
+}
+
+// The message each step shows: the one put right after the step, or "(none)".
+std::vector<std::string> MessageOfEachStep(const headless::ProgressLog& log) {
+    std::vector<std::string> messages;
+    for (std::size_t i = 0; i < log.events.size(); ++i) {
+        if (log.events[i].change != platform::ProgressChange::Step) continue;
+        const bool next_is_message =
+            i + 1 < log.events.size() && log.events[i + 1].change == platform::ProgressChange::Message;
+        messages.push_back(next_is_message ? log.events[i + 1].text : "(none)");
+    }
     return messages;
 }
 
@@ -57,6 +71,32 @@ TEST(ProgressTest, EveryExportShowsTheConverterDialogAndHidesIt) {
     }
 }
 
+// An application object that is not the one its document belongs to, with a window of its own.
+class OtherApplication final : public platform::ComObject<platform::IApplication> {
+public:
+    explicit OtherApplication(platform::ComPtr<platform::IApplication> application)
+        : application_(std::move(application)) {}
+    platform::ComPtr<platform::IDocument> Document() override { return application_->Document(); }
+    std::int32_t hWnd() override { return 0x2000; }
+
+private:
+    platform::ComPtr<platform::IApplication> application_;
+};
+
+// The progress dialog is made for the document's own application, its Parent, whatever object
+// the dialog was handed.
+TEST(ProgressTest, TheProgressDialogBelongsToTheDocumentsApplication) {
+    for (const ExportChoice& choice : kAllExports) {
+        SCOPED_TRACE(choice.name);
+        ExportSession session;
+        session.SelectGrid(TinyGrid(), TinyValues());
+        session.HandTheDialog(platform::MakeObject<OtherApplication>(session.Host().App()));
+        ASSERT_EQ(session.ConvertTo(choice, "out.txt", TinyWindowBoxes()), TinyGolden(choice));
+        ASSERT_EQ(session.Host().Progress().Dialogs().size(), 1u);
+        EXPECT_EQ(session.Host().Progress().Dialogs()[0]->window, session.Host().App()->hWnd());
+    }
+}
+
 struct ProgressCase {
     const char* what;
     ExportChoice choice;
@@ -64,7 +104,7 @@ struct ProgressCase {
     std::int32_t rows;
     ExtentBoxes boxes;
     Ranges ranges;
-    std::vector<std::string> messages;  // one per step
+    std::vector<std::string> messages;  // one per step, put after it
 };
 
 TEST(ProgressTest, RangesAndMessagesFollowTheBlocksOrTheWindow) {
@@ -98,7 +138,7 @@ TEST(ProgressTest, RangesAndMessagesFollowTheBlocksOrTheWindow) {
         ASSERT_EQ(session.Host().Progress().Dialogs().size(), 1u);
         const headless::ProgressLog& log = *session.Host().Progress().Dialogs()[0];
         EXPECT_EQ(log.Ranges(), c.ranges);
-        EXPECT_EQ(log.StepCount(), c.messages.size());
+        EXPECT_EQ(MessageOfEachStep(log), c.messages);
         EXPECT_EQ(log.Messages(), c.messages);
         EXPECT_EQ(log.last.step_value, 1);
     }
@@ -150,6 +190,56 @@ TEST(ProgressTest, ZmapXyzOf2500ColumnsGivesEveryColumnItsOwnEasting) {
     std::set<std::string> eastings;
     for (std::size_t i = 10; i < lines.size(); ++i) eastings.insert(lines[i].substr(0, 14));
     EXPECT_EQ(eastings.size(), 2500u);
+}
+
+// A host's cursor that hands over one cell at a time, whatever block size is asked for: a grid of
+// one line of cells then takes as many blocks as it has cells.
+class CellByCellCursor final : public platform::ComObject<platform::IPixelBlockCursor> {
+public:
+    void InitByRaster(platform::IRaster* raster) override {
+        cursor_->InitByRaster(raster);
+        cursor_->UpdateBlockSize(1, 1);
+    }
+    void UpdateBlockSize(std::int32_t, std::int32_t) override {}
+    platform::ComPtr<platform::IPixelBlock> NextBlock(std::int32_t& column, std::int32_t& row, std::int32_t& width,
+                                                      std::int32_t& height) override {
+        return cursor_->NextBlock(column, row, width, height);
+    }
+
+private:
+    platform::ComPtr<platform::IPixelBlockCursor> cursor_ = platform::NewPixelBlockCursor();
+};
+
+// The block counter holds 32767 blocks: the 32768th overflows it, after the lines of all the
+// blocks before it are written.
+TEST(ProgressTest, The32768thBlockOverflowsTheBlockCounter) {
+    const struct {
+        ExportChoice choice;
+        std::int32_t columns;
+        std::int32_t rows;
+        const char* last_header_line;
+        const char* line;
+    } cases[] = {
+        {kZmapGrid, 32768, 1, "@\n", " 1.00000000E+00\n"},
+        {kGxf, 1, 32768, "#GRID\r\n", "1 \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice.name);
+        ExportSession session;
+        platform::RegisterClass<CellByCellCursor>(platform::PixelBlockCursor::clsid, platform::PixelBlockCursor::progid);
+        const std::size_t cells = static_cast<std::size_t>(c.columns) * static_cast<std::size_t>(c.rows);
+        session.SelectGrid(GridOf(c.columns, c.rows), std::vector<double>(cells, 1));
+        const std::optional<std::string> file = session.ConvertTo(c.choice, "long.txt");
+        EXPECT_EQ(session.MessageTexts(), std::vector<std::string>{ErrorReport(c.choice, "6", "Overflow")});
+        ASSERT_TRUE(file);
+        const std::size_t header_end = file->find(c.last_header_line) + std::string_view(c.last_header_line).size();
+        std::string lines;
+        for (int block = 0; block < 32767; ++block) lines += c.line;
+        EXPECT_TRUE(file->substr(header_end) == lines) << file->size() - header_end << " bytes of cells";
+        const std::vector<std::string> messages = session.Host().Progress().Dialogs().at(0)->Messages();
+        ASSERT_EQ(messages.size(), 32767u);
+        EXPECT_EQ(messages.back(), "Finishing 32767 of  33 grid blocks......");
+    }
 }
 
 TEST(ProgressTest, GxfOf1001RowsIsTheFileOfOneBlock) {

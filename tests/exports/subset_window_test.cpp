@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hosts/headless/faults/fault_injector.h"
 #include "tests/exports/export_session.h"
 #include "tests/exports/tiny_grid.h"
 
@@ -106,6 +107,27 @@ TEST(SubsetWindowTest, ZmapGridSubsetWritesItsCornersInFullDigits) {
               "25, 0. , 0.\n"
               "@\n"
               " 3.00000000E+01\n");
+}
+
+// The host sees the raster narrowed as Width, Height, then Extent, and given back as Extent,
+// Height, then Width.
+TEST(SubsetWindowTest, TheRastersPropertiesArePutInTheirOrder) {
+    for (const ExportChoice& subset : {kZmapGridSubset, kZmapXyzSubset, kGxfSubset}) {
+        SCOPED_TRACE(subset.name);
+        ExportSession session;
+        session.SelectGrid(TinyGrid(), TinyValues());
+        std::vector<std::string> puts;
+        {
+            headless::FaultInjector counter;
+            ASSERT_EQ(session.ConvertTo(subset, "part.txt", TinyWindowBoxes()), TinyGolden(subset));
+            for (const std::string& call : counter.Calls()) {
+                if (call.starts_with("IRasterProps.Put")) puts.push_back(call);
+            }
+        }
+        EXPECT_EQ(puts, (std::vector<std::string>{"IRasterProps.PutWidth", "IRasterProps.PutHeight",
+                                                  "IRasterProps.PutExtent", "IRasterProps.PutExtent",
+                                                  "IRasterProps.PutHeight", "IRasterProps.PutWidth"}));
+    }
 }
 
 TEST(SubsetWindowTest, AWholeGridExportAfterASubsetWritesTheWholeRaster) {
