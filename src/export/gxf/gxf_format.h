@@ -85,12 +85,8 @@ private:
     static constexpr int kPointsAtATime = 8;
 
     void WritePending(bool ends_row) {
-        // The points are taken before any line is printed, so that a print that fails leaves
-        // none of them to be printed again.
-        const int count = pending_;
-        pending_ = 0;
         const std::size_t room = number_text::NumberTextRoom(kFileDecimalSeparator) + 1;  // a text and its blank
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < pending_; ++i) {
             char* p = line_.Room(room);
             const double value = pending_values_[i];
             if (null_.IsNull(value)) {
@@ -101,11 +97,17 @@ private:
             }
             *p++ = ' ';
             line_.Commit(p);
-            if (line_.Size() > 65 || (ends_row && i == count - 1)) {
-                out_.PrintLine(line_.View());
+            if (line_.Size() > 65 || (ends_row && i == pending_ - 1)) {
+                try {
+                    out_.PrintLine(line_.View());
+                } catch (...) {
+                    pending_ = 0;  // a print that fails leaves no point for PrintDueLines to print again
+                    throw;
+                }
                 line_.Clear();
             }
         }
+        pending_ = 0;
     }
 
     File& out_;
