@@ -210,27 +210,31 @@ private:
     platform::ComPtr<platform::IPixelBlockCursor> cursor_ = platform::NewPixelBlockCursor();
 };
 
-// The block counter holds 32767 blocks: the 32768th overflows it, after the lines of all the
-// blocks before it are written.
+// The block counter holds 32767 blocks: a grid of that many runs to its end, and the 32768th block
+// of a longer one overflows the counter, after the lines of all the blocks before it are written.
 TEST(ProgressTest, The32768thBlockOverflowsTheBlockCounter) {
     const struct {
         ExportChoice choice;
-        std::int32_t columns;
-        std::int32_t rows;
+        bool by_columns;  // the grid is one row of cells, else one column
+        std::int32_t blocks;
         const char* last_header_line;
         const char* line;
     } cases[] = {
-        {kZmapGrid, 32768, 1, "@\n", " 1.00000000E+00\n"},
-        {kGxf, 1, 32768, "#GRID\r\n", "1 \r\n"},
+        {kZmapGrid, true, 32767, "@\n", " 1.00000000E+00\n"},
+        {kZmapGrid, true, 32768, "@\n", " 1.00000000E+00\n"},
+        {kGxf, false, 32767, "#GRID\r\n", "1 \r\n"},
+        {kGxf, false, 32768, "#GRID\r\n", "1 \r\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.choice.name);
+        SCOPED_TRACE(std::string(c.choice.name) + " of " + std::to_string(c.blocks) + " blocks");
         ExportSession session;
         platform::RegisterClass<CellByCellCursor>(platform::PixelBlockCursor::clsid, platform::PixelBlockCursor::progid);
-        const std::size_t cells = static_cast<std::size_t>(c.columns) * static_cast<std::size_t>(c.rows);
-        session.SelectGrid(GridOf(c.columns, c.rows), std::vector<double>(cells, 1));
+        session.SelectGrid(GridOf(c.by_columns ? c.blocks : 1, c.by_columns ? 1 : c.blocks),
+                           std::vector<double>(static_cast<std::size_t>(c.blocks), 1));
         const std::optional<std::string> file = session.ConvertTo(c.choice, "long.txt");
-        EXPECT_EQ(session.MessageTexts(), std::vector<std::string>{ErrorReport(c.choice, "6", "Overflow")});
+        const bool overflows = c.blocks > 32767;
+        EXPECT_EQ(session.MessageTexts(), overflows ? std::vector<std::string>{ErrorReport(c.choice, "6", "Overflow")}
+                                                    : std::vector<std::string>{});
         ASSERT_TRUE(file);
         const std::size_t header_end = file->find(c.last_header_line) + std::string_view(c.last_header_line).size();
         std::string lines;
