@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -16,6 +17,10 @@
 
 #include "tests/cli/command_runner.h"
 #include "tests/cli/test_rasters.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace cli_test {
 namespace {
@@ -45,7 +50,13 @@ struct GermanLocale {
     std::set<std::string> months;
 };
 
+// glibc's newlocale keeps the list of folders it makes of LOCPATH: a leak of the C library's.
+constexpr const char* kLocpathLeak = "leak:__argz_add_sep\n";
+
 std::optional<GermanLocale> ReadGermanLocale() {
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler not_ours;
+#endif
     const char* replaced = getenv("LOCPATH");
     const std::optional<std::string> saved = replaced ? std::optional<std::string>(replaced) : std::nullopt;
     setenv("LOCPATH", TALLOWMERE_TEST_LOCALES, 1);
@@ -104,6 +115,15 @@ TEST(CommaLocaleTest, FilesAreThoseOfTheCLocaleButForTheDateAndTimeLines) {
     raster.values = Ramp(9, 7, -7.125, 0.3125);
     raster.values[10] = -9999.0;
     WriteGeoTiff(scratch / "dem.tif", raster);
+    {
+        std::ofstream suppressions(scratch / "locpath.supp");
+        suppressions << kLocpathLeak;
+    }
+    const char* lsan_options = getenv("LSAN_OPTIONS");
+    const Environment german_environment{
+        {"LC_ALL", kGerman},
+        {"LOCPATH", TALLOWMERE_TEST_LOCALES},
+        {"LSAN_OPTIONS", std::string(lsan_options ? lsan_options : "") + ":suppressions=" + (scratch / "locpath.supp")}};
 
     const std::vector<LocaleCase> cases = {
         {"ZMAP grid", {"-f", "zmap-grid"}},
@@ -116,8 +136,7 @@ TEST(CommaLocaleTest, FilesAreThoseOfTheCLocaleButForTheDateAndTimeLines) {
     for (const LocaleCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> files;
-        for (const Environment& environment :
-             {Environment{}, Environment{{"LC_ALL", kGerman}, {"LOCPATH", TALLOWMERE_TEST_LOCALES}}}) {
+        for (const Environment& environment : {Environment{}, german_environment}) {
             std::vector<std::string> arguments{"export", "--overwrite"};
             arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
             arguments.insert(arguments.end(), {"dem.tif", "out.txt"});
