@@ -131,13 +131,7 @@ TEST_F(NarrowedRaster, MeanCellSizeFollowsTheExtentAndSize) {
 
 // Cells of 0.0025 from (1000, 5000), four to a side: extent / size is 0.00249999999999773.
 TEST(FineRaster, ReportsItsSourcesCellSizeWhileItsGridIsTheSources) {
-    headless::MemoryGrid grid;
-    grid.columns = 4;
-    grid.rows = 4;
-    grid.xmin = 1000;
-    grid.ymin = 5000;
-    grid.cell_width = 0.0025;
-    grid.cell_height = 0.0025;
+    const headless::MemoryGrid grid{4, 4, 1000, 5000, 0.0025, 0.0025, platform::PixelType::Double, std::nullopt};
     ComPtr<platform::IRaster> raster =
         platform::CreateRaster(headless::MemoryRasterSource::FromValues(grid, Counting(4, 4)));
     ComPtr<IRasterProps> props = raster.As<IRasterProps>();
