@@ -7,7 +7,7 @@ namespace tallowmere {
 
 // The layer's name and, for the ZMAP formats, when the file was made.
 struct StampTexts {
-    std::string layer_name;  // as LineSafeName gives it
+    std::string layer_name;  // with its control characters as blanks (LineSafeName)
     std::string date_text;
     std::string time_text;
 };
