@@ -27,7 +27,8 @@ void Redirect(const std::filesystem::path& path, int stream, int flags) {
 
 }  // namespace
 
-CommandResult RunCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory) {
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                         const Environment& environment) {
     const std::filesystem::path out_path = directory / ".command.out";
     const std::filesystem::path err_path = directory / ".command.err";
     std::vector<std::string> words{TALLOWMERE_COMMAND};
@@ -44,6 +45,9 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, const std::f
         Redirect(out_path, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
         Redirect(err_path, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
         if (setenv("LC_ALL", "C", 1) != 0) _exit(127);
+        for (const auto& [name, value] : environment) {
+            if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(127);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli_test {
@@ -13,8 +14,12 @@ struct CommandResult {
     std::string err;
 };
 
+// Variables set in the command's environment, as name and value.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // Runs the built tallowmere command with `arguments` in `directory`, its standard input empty,
-// under the C locale whatever the test's own environment says.
-CommandResult RunCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory);
+// under the C locale whatever the test's own environment says, then with `environment` set.
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                         const Environment& environment = {});
 
 }  // namespace cli_test
