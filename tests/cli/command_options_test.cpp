@@ -95,7 +95,7 @@ struct StderrCase {
     const char* name;
     std::vector<std::string> options;
     std::vector<std::string> present;  // parts stderr holds
-    bool empty;                        // stderr holds nothing
+    bool only;                         // stderr holds these parts and nothing else
 };
 
 void PrintTo(const StderrCase& shown, std::ostream* out) { *out << shown.name; }
@@ -112,17 +112,22 @@ TEST_P(StderrShows, WhatTheOptionsAskFor) {
     const CommandResult run = Run(arguments);
 
     EXPECT_EQ(run.status, 0) << run.err;
-    for (const std::string& part : GetParam().present) EXPECT_THAT(run.err, HasSubstr(part));
-    if (GetParam().empty) {
-        EXPECT_EQ(run.err, "");
+    std::string all;
+    for (const std::string& part : GetParam().present) {
+        EXPECT_THAT(run.err, HasSubstr(part));
+        all += part;
+    }
+    if (GetParam().only) {
+        EXPECT_EQ(run.err, all);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StderrShows,
     testing::Values(
-        StderrCase{"WarningOnly", {}, {"tallowmere: Complex grid values are not supported!\n"}, false},
-        StderrCase{"Quiet", {"--quiet"}, {}, true},
+        StderrCase{"WarningOnly", {}, {"tallowmere: Complex grid values are not supported!\n"}, true},
+        // --quiet holds back the progress line, never a warning.
+        StderrCase{"Quiet", {"--quiet"}, {"tallowmere: Complex grid values are not supported!\n"}, true},
         StderrCase{"Progress",
                    {"--progress"},
                    {"\rFinishing 1 of  1 grid blocks...... [", "] 100%", "Complex grid values are not supported!"},
@@ -155,6 +160,7 @@ TEST_P(Info, PrintsWhatTheExportsSee) {
     EXPECT_EQ(run.out, "file:        small.tif (GTiff)\n"
                        "width:       2\n"
                        "height:      2\n"
+                       "bands:       1\n"
                        "extent:      xmin 1000  ymin 1980  xmax 1020  ymax 2000\n"
                        "cell size:   10 x 10\n" +
                            GetParam().pixel_type_line + GetParam().no_data_line);
@@ -216,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HelpCase{"Command", {"--help"}, "usage: tallowmere export ", "tallowmere info INPUT"},
                     HelpCase{"HelpVerb", {"help", "info"}, "usage: tallowmere info INPUT\n", "--help"},
                     HelpCase{"Export", {"export", "--help"}, "usage: tallowmere export ", "--subset XMIN XMAX YMIN YMAX"},
-                    HelpCase{"ExportAmongOthers", {"export", "grid.tif", "-h"}, "usage: tallowmere export ", "Examples:"},
+                    HelpCase{"ExportAmongOthers", {"export", "grid.tif", "-h"}, "usage: tallowmere export ", "Examples, "},
                     HelpCase{"Info", {"info", "--help"}, "usage: tallowmere info INPUT\n", "no-data value"},
                     HelpCase{"Version", {"--version"}, "tallowmere 0.1.0 (GDAL ", ")\n"}),
     [](const auto& test) { return std::string(test.param.name); });

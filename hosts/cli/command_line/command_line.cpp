@@ -58,13 +58,13 @@ std::optional<std::string> ControlCharacterIn(std::string_view text) {
     constexpr char kHex[] = "0123456789ABCDEF";
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto code = static_cast<unsigned char>(text[i]);
-        if (code == 0xC2 && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) code = next;
+        if (code >= 0x80) {
+            // Of the other characters only C1, U+0080 to U+009F, is control: C2 80 to C2 9F.
+            const auto next = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : 0);
+            if (code != 0xC2 || next < 0x80 || next > 0x9F) continue;
+            code = next;
         }
-        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
-            return std::string("U+00") + kHex[code >> 4] + kHex[code & 0xF];
-        }
+        if (code < 0x20 || code >= 0x7F) return std::string("U+00") + kHex[code >> 4] + kHex[code & 0xF];
     }
     return std::nullopt;
 }
