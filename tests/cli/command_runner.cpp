@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -66,6 +67,26 @@ void Wait(pid_t child, CommandResult& result) {
     result.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
 }
 
+CommandResult Run(std::vector<std::string> words, const std::filesystem::path& directory, const RunOptions& options) {
+    const std::filesystem::path out_path = directory / ".command.out";
+    const std::filesystem::path err_path = directory / ".command.err";
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        Redirect(out_path, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+        Redirect(err_path, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+        ExecCommand(std::move(words), directory, options);
+    }
+    CommandResult result;
+    Wait(child, result);
+    result.out = ReadWhole(out_path);
+    result.err = ReadWhole(err_path);
+    std::filesystem::remove(out_path);
+    std::filesystem::remove(err_path);
+    EXPECT_FALSE(HasSanitizerReport(result.err)) << result.err;
+    return result;
+}
+
 }  // namespace
 
 bool HasSanitizerReport(const std::string& err) {
@@ -76,23 +97,15 @@ bool HasSanitizerReport(const std::string& err) {
 
 CommandResult RunCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                          const RunOptions& options) {
-    const std::filesystem::path out_path = directory / ".command.out";
-    const std::filesystem::path err_path = directory / ".command.err";
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        Redirect(out_path, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-        Redirect(err_path, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-        ExecCommand(Words(arguments), directory, options);
-    }
-    CommandResult result;
-    Wait(child, result);
-    result.out = ReadWhole(out_path);
-    result.err = ReadWhole(err_path);
-    std::filesystem::remove(out_path);
-    std::filesystem::remove(err_path);
-    EXPECT_FALSE(HasSanitizerReport(result.err)) << result.err;
-    return result;
+    return Run(Words(arguments), directory, options);
+}
+
+CommandResult RunShellLine(const std::string& line, const std::filesystem::path& directory) {
+    const char* path = std::getenv("PATH");
+    const std::string programs = std::filesystem::path(TALLOWMERE_COMMAND).parent_path().string();
+    return Run({"/usr/bin/env", "PATH=" + programs + ":" + (path != nullptr ? path : "/usr/bin:/bin"), "/bin/sh", "-c",
+                line},
+               directory, {});
 }
 
 RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory)

@@ -33,6 +33,10 @@ struct RunOptions {
 CommandResult RunCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                          const RunOptions& options = {});
 
+// Runs `line` with /bin/sh in `directory` as RunCommand runs the command, with the folder of
+// the built programs (tallowmere, tallowmere-make-sample) first on PATH.
+CommandResult RunShellLine(const std::string& line, const std::filesystem::path& directory);
+
 // The command started with its stderr on a pipe that holds one page (4096 bytes), which the
 // test reads at its own pace: while the test does not read, the command can write no more than
 // that, and waits.
