@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     Eq(""),
                     Written{"earlier.dat", kGxfStart, kEarlierMode}},
+        CommandCase{"OutputLinkingToNothingMakesTheFileItNames", {"export", "good.tif", "dangling.dat"}, 0, Eq(""),
+                    Written{"made.dat", kZmapStart}},
         CommandCase{"FormatInCapitals", {"export", "-f", "GXF", "good.tif", "out.gxf"}, 0, Eq(""),
                     Written{"out.gxf", kGxfStart}},
         CommandCase{"FormatTextInMixedCase", {"export", "-f", "Gxf Ascii", "good.tif", "out.gxf"}, 0, Eq(""),
@@ -219,14 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ZmapBlockTooLargeToHold",
                     {"export", "huge.vrt", "out.dat"},
                     1,
-                    AllOf(StartsWith("tallowmere: huge.vrt is 1200 x 2000000000 Float cells, read in blocks of 1000 x "
-                                     "2000000000 cells: 7450.6 GiB in one block, more than one block may take on this "
-                                     "machine ("),
+                    AllOf(StartsWith("tallowmere: huge.vrt is 2000000000 x 2000000000 Float cells, read in blocks of "
+                                     "1000 x 2000000000 cells: 7450.6 GiB in one block, more than one block may take "
+                                     "on this machine ("),
                           HasSubstr("; export it in pieces with --subset, each of at most ")),
                     std::nullopt},
-        CommandCase{"GxfBlockTooLargeToHold", {"export", "-f", "gxf", "wide.vrt", "out.gxf"}, 1,
-                    StartsWith("tallowmere: wide.vrt is 2000000000 x 3 Float cells, read in blocks of 2000000000 x 3 "
-                               "cells: 22.4 GiB in one block"),
+        CommandCase{"GxfBlockTooLargeToHold", {"export", "-f", "gxf", "huge.vrt", "out.gxf"}, 1,
+                    StartsWith("tallowmere: huge.vrt is 2000000000 x 2000000000 Float cells, read in blocks of "
+                               "2000000000 x 1000 cells: 7450.6 GiB in one block"),
                     std::nullopt}),
     [](const auto& test) { return std::string(test.param.name); });
 

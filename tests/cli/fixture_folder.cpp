@@ -57,13 +57,13 @@ void WriteFixtureFiles(const std::filesystem::path& folder) {
 
     WriteFile(folder / "good.vrt", VirtualRaster(3, 2, "1000, 10, 0, 2000, 0, -10", kGoodBand));
     WriteFile(folder / "nan.vrt", VirtualRaster(3, 2, "nan, 10, 0, 2000, 0, -10", kGoodBand));
-    WriteFile(folder / "huge.vrt", VirtualRaster(1200, 2000000000, "0, 1, 0, 2000000000, 0, -1", kEmptyBand));
-    WriteFile(folder / "wide.vrt", VirtualRaster(2000000000, 3, "0, 1, 0, 3, 0, -1", kEmptyBand));
+    WriteFile(folder / "huge.vrt", VirtualRaster(2000000000, 2000000000, "0, 1, 0, 2000000000, 0, -1", kEmptyBand));
     std::filesystem::create_symlink("good.tif", folder / "link.tif");
     std::filesystem::create_hard_link(folder / "good.tif", folder / "hard.tif");
     WriteFile(folder / "notes.txt", "not a raster at all\n");
     WriteFile(folder / "earlier.dat", kEarlierExport, kEarlierMode);
     std::filesystem::create_symlink("earlier.dat", folder / "earlier-link.dat");
+    std::filesystem::create_symlink("made.dat", folder / "dangling.dat");
     std::filesystem::create_directory(folder / "folder");
     std::filesystem::create_directory(folder / "tmp");
 }

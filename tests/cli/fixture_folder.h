@@ -17,10 +17,12 @@ constexpr mode_t kEarlierMode = 0604;
 //   complex.tif     2 x 2 CFloat32 cells
 //   rotated.tif, south-up.tif, nan.vrt (its origin not a number): placed so that no export can
 //   cut.tif         a GeoTIFF whose cells are cut off, so that reading them fails
-//   huge.vrt        1200 x 2000000000 Float32 cells; wide.vrt, 2000000000 x 3
+//   huge.vrt        2000000000 x 2000000000 Float32 cells of 1, from (0, 0), too many for a
+//                   block of any export of the whole grid
 //   notes.txt       a text file
 //   earlier.dat     an earlier export (kEarlierExport, mode kEarlierMode); earlier-link.dat, a
-//                   symbolic link to it
+//                   symbolic link to it; dangling.dat, a symbolic link to made.dat, which does
+//                   not exist
 //   folder/         an empty folder; tmp/, the folder the command is given as TMPDIR
 void WriteFixtureFiles(const std::filesystem::path& folder);
 

@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -39,22 +38,27 @@ FileStatus StatusOf(const std::string& path) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The file a path leads to through any symbolic links, or the path itself when it leads to none.
-std::string ThroughLinks(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return path;  // a link to nothing is replaced itself
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
-}
-
 // The folder part of a path, with its separator ("", "dir/", "/"), and the name after it.
 std::pair<std::string, std::string> SplitFolder(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {"", path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The path a path leads to through symbolic links, followed one by one as the system follows
+// them, so that a link to nothing leads to the file it names. Raises CommandError for a loop.
+std::string ThroughLinks(const std::string& given, std::string path) {
+    constexpr int kMostLinks = 40;
+    for (int followed = 0; followed < kMostLinks; ++followed) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+        std::array<char, PATH_MAX> target{};
+        const ssize_t size = ::readlink(path.c_str(), target.data(), target.size() - 1);
+        if (size <= 0) return path;
+        const std::string next(target.data(), static_cast<std::size_t>(size));
+        path = next.front() == '/' ? next : SplitFolder(path).first + next;
+    }
+    throw CommandError("cannot write " + given + ": " + ErrnoText(ELOOP));
 }
 
 std::string RandomLetters(std::mt19937_64& random) {
@@ -72,7 +76,7 @@ void CloseDescriptor(int descriptor) noexcept { static_cast<void>(::close(descri
 StagedOutput::StagedOutput(const std::string& input, std::string output, bool overwrite)
     : output_(std::move(output)), overwrite_(overwrite) {
     try {
-        target_ = ThroughLinks(platform::ResolveHostPath(output_));
+        target_ = ThroughLinks(output_, platform::ResolveHostPath(output_));
     } catch (const platform::ComError&) {
         reachable_ = false;  // no file of this system: the export finds and reports it
         return;

@@ -11,7 +11,8 @@ namespace cli {
 // Where one export writes, so that OUTPUT is never lost: a new file of its own beside OUTPUT (in
 // the same folder, so that moving it into place is one atomic rename), which takes OUTPUT's
 // place only on Commit and goes on every other path. Until then OUTPUT is not touched. OUTPUT
-// that is a symbolic link to a file is replaced through the link, which stays.
+// that is a symbolic link is written through the link, which stays: the file it leads to is
+// replaced, or made.
 class StagedOutput {
 public:
     // Looks at OUTPUT (a path as the command line gives it, "C:\Temp\..." naming the temporary
