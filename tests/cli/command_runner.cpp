@@ -8,19 +8,12 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "tests/cli/test_rasters.h"
 
 namespace cli_test {
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // In the child only: point a standard stream at a file, or give up on the child.
 void Redirect(const std::filesystem::path& path, int stream, int flags) {
@@ -79,8 +72,8 @@ CommandResult Run(std::vector<std::string> words, const std::filesystem::path& d
     }
     CommandResult result;
     Wait(child, result);
-    result.out = ReadWhole(out_path);
-    result.err = ReadWhole(err_path);
+    result.out = FileBytes(out_path);
+    result.err = FileBytes(err_path);
     std::filesystem::remove(out_path);
     std::filesystem::remove(err_path);
     EXPECT_FALSE(HasSanitizerReport(result.err)) << result.err;
@@ -156,7 +149,7 @@ CommandResult RunningCommand::Finish() {
     CommandResult result;
     Wait(child_, result);
     child_ = -1;
-    result.out = ReadWhole(out_path_);
+    result.out = FileBytes(out_path_);
     result.err = read_;
     std::filesystem::remove(out_path_);
     EXPECT_FALSE(HasSanitizerReport(result.err)) << result.err;

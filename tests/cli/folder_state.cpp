@@ -2,19 +2,13 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "tests/cli/test_rasters.h"
+
 namespace cli_test {
 namespace {
-
-std::string Bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::string Describe(const FolderState& state, const std::string& path) {
     const auto found = state.find(path);
@@ -44,7 +38,7 @@ FolderState StateOf(const std::filesystem::path& folder) {
             entry.kind = 'd';
         } else if (S_ISREG(status.st_mode)) {
             entry.kind = 'f';
-            entry.content = Bytes(item.path());
+            entry.content = FileBytes(item.path());
         }
         state[name] = entry;
     }

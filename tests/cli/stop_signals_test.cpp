@@ -29,7 +29,7 @@ struct StopCase {
 
 void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
 
-class StopSignal : public testing::TestWithParam<StopCase> {
+class StopFixture : public testing::Test {
 protected:
     void SetUp() override {
         // 400 columns and 400 rows: a hundred and one percentages to draw, column by column or
@@ -43,14 +43,17 @@ protected:
         std::filesystem::create_directory(scratch_ / "tmp");
     }
 
+    ScratchFolder scratch_;
+};
+
+class StopSignal : public StopFixture, public testing::WithParamInterface<StopCase> {
+protected:
     std::vector<std::string> Arguments(const StopCase& stop) const {
         std::vector<std::string> arguments{"export", "--progress", "--overwrite"};
         arguments.insert(arguments.end(), stop.options.begin(), stop.options.end());
         arguments.insert(arguments.end(), {"dem.tif", stop.output});
         return arguments;
     }
-
-    ScratchFolder scratch_;
 };
 
 TEST_P(StopSignal, RemovesWhatWasWrittenAndEndsWith128PlusItsNumber) {
@@ -84,16 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A second signal does not wait for the export to stop: the process ends by it at once, and takes
 // its temporary file away first. The two signals differ, so that the second cannot merge with a
 // first one that is still pending.
-TEST(SecondStopSignal, EndsTheProcessAndLeavesNoFile) {
-    ScratchFolder scratch;
-    TestRaster raster;
-    raster.columns = 400;
-    raster.rows = 400;
-    raster.values = Ramp(400, 400, 0.0, 0.5);
-    WriteGeoTiff(scratch / "dem.tif", raster);
-    WriteFile(scratch / "earlier.dat", kEarlierExport, kEarlierMode);
-    const FolderState before = StateOf(scratch.Path());
-    RunningCommand command({"export", "--progress", "--overwrite", "dem.tif", "earlier.dat"}, scratch.Path());
+TEST_F(StopFixture, ASecondSignalEndsTheProcessAndLeavesNoFile) {
+    const FolderState before = StateOf(scratch_.Path());
+    RunningCommand command({"export", "--progress", "--overwrite", "dem.tif", "earlier.dat"}, scratch_.Path());
     ASSERT_TRUE(command.ReadUntil("%"));
 
     command.Signal(SIGINT);
@@ -101,7 +97,7 @@ TEST(SecondStopSignal, EndsTheProcessAndLeavesNoFile) {
     const CommandResult run = command.Finish();
 
     EXPECT_THAT(run.signal, testing::AnyOf(SIGINT, SIGTERM)) << run.err;
-    EXPECT_EQ(Differences(before, StateOf(scratch.Path())), "");
+    EXPECT_EQ(Differences(before, StateOf(scratch_.Path())), "");
 }
 
 }  // namespace
