@@ -32,14 +32,11 @@ public:
 
     std::unique_ptr<platform::ProgressView> Open(platform::ITrackCancel* tracker, std::int32_t window) override;
 
-    // Whether a stop signal pressed the Cancel of a dialog.
-    bool Cancelled() const noexcept { return cancelled_; }
-
 private:
     friend class TerminalProgressView;
     Console& console_;
     bool draw_;
-    bool cancelled_ = false;
+    bool cancelled_ = false;  // a stop signal has pressed the Cancel of a dialog
     std::int64_t expected_steps_ = 0;
     platform::ProgressBackend* replaced_;
 };
