@@ -140,7 +140,9 @@ TEST(CommaLocaleTest, FilesAreThoseOfTheCLocaleButForTheDateAndTimeLines) {
             std::vector<std::string> arguments{"export", "--overwrite"};
             arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
             arguments.insert(arguments.end(), {"dem.tif", "out.txt"});
-            const CommandResult run = RunCommand(arguments, scratch.Path(), environment);
+            RunOptions options;
+            options.environment = environment;
+            const CommandResult run = RunCommand(arguments, scratch.Path(), options);
             ASSERT_EQ(run.status, 0) << run.err;
             files.push_back(scratch.Content("out.txt"));
         }
