@@ -1,0 +1,236 @@
+// The export dialog as real widgets: what it shows, how it answers the person, and how its
+// showings begin and end.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "tests/qgis/qt/qt_session.h"
+
+namespace qt_test {
+namespace {
+
+using ExportDialogWindowTest = QtSession;
+
+// A widget as the dialog's design places it, in pixels within its container.
+struct Placed {
+    const char* name;
+    const char* container;
+    const char* class_name;
+    QRect geometry;
+    const char* caption;
+};
+
+const std::vector<Placed> kDesign{
+    {"framDataType", "frmTallowmere", "QGroupBox", {200, 8, 313, 41}, "Data Type"},
+    {"comboDataType", "framDataType", "QComboBox", {64, 16, 225, 21}, nullptr},
+    {"framExportType", "frmTallowmere", "QGroupBox", {16, 8, 161, 41}, "Export Type"},
+    {"optExportType(2)", "framExportType", "QRadioButton", {96, 16, 57, 17}, "Subset"},
+    {"optExportType(1)", "framExportType", "QRadioButton", {8, 16, 73, 17}, "Whole Grid"},
+    {"txtYmax", "frmTallowmere", "QLineEdit", {256, 120, 129, 25}, nullptr},
+    {"txtYmin", "frmTallowmere", "QLineEdit", {72, 120, 129, 25}, nullptr},
+    {"cmdCancel", "frmTallowmere", "QPushButton", {120, 184, 73, 25}, "Cancel"},
+    {"cmdConvert", "frmTallowmere", "QPushButton", {16, 184, 73, 25}, "Convert"},
+    {"framSubset", "frmTallowmere", "QGroupBox", {16, 56, 497, 113}, "Subset Extent"},
+    {"cmdInteractive", "framSubset", "QPushButton", {392, 24, 81, 25}, "Interactive "},
+    {"txtXmax", "framSubset", "QLineEdit", {240, 24, 129, 25}, nullptr},
+    {"txtXmin", "framSubset", "QLineEdit", {56, 24, 129, 25}, nullptr},
+    {"Label4", "framSubset", "QLabel", {208, 72, 33, 17}, "YMax:"},
+    {"Label3", "framSubset", "QLabel", {24, 72, 33, 17}, "YMin:"},
+    {"Label2", "framSubset", "QLabel", {208, 32, 33, 17}, "XMax:"},
+    {"Label1", "framSubset", "QLabel", {24, 32, 33, 17}, "XMin:"},
+};
+
+QString CaptionOf(const QWidget& widget) {
+    if (auto* frame = qobject_cast<const QGroupBox*>(&widget)) return frame->title();
+    if (auto* button = qobject_cast<const QAbstractButton*>(&widget)) return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
+    return {};
+}
+
+const std::vector<QString> kControlsThatTakeFocus{
+    "cmdConvert", "cmdCancel", "txtXmin", "txtXmax", "txtYmin", "txtYmax",
+    "cmdInteractive", "optExportType(1)", "optExportType(2)", "comboDataType"};
+
+// What the person sees of the controls that change: which are enabled, the boxes' texts, the
+// chosen option and where the focus is.
+struct Look {
+    std::set<QString> disabled;
+    std::vector<QString> boxes;  // txtXmin, txtXmax, txtYmin, txtYmax
+    const char* chosen;
+    const char* focus;
+};
+
+const std::set<QString> kWholeGridDisabled{"txtXmin", "txtXmax", "txtYmin", "txtYmax", "cmdInteractive"};
+
+void ExpectLook(const QWidget& window, const Look& look, const std::string& after) {
+    SCOPED_TRACE("after " + after);
+    for (const QString& name : kControlsThatTakeFocus) {
+        EXPECT_EQ(Child(window, name).isEnabled(), look.disabled.count(name) == 0) << name.toStdString();
+    }
+    const std::vector<QString> boxes{"txtXmin", "txtXmax", "txtYmin", "txtYmax"};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(Child<QLineEdit>(window, boxes[i]).text(), look.boxes[i]) << boxes[i].toStdString();
+    }
+    EXPECT_TRUE(Child<QRadioButton>(window, look.chosen).isChecked());
+    EXPECT_EQ(FocusName(), look.focus);
+}
+
+TEST_F(ExportDialogWindowTest, FirstShowingIsTheDesignedDialogOverTheMainWindow) {
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
+        EXPECT_EQ(window.windowTitle(), "Tallowmere Conversion Tool");
+        EXPECT_EQ(window.size(), QSize(578, 227));
+        EXPECT_EQ(window.parentWidget(), &main_window_);
+        EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+        for (const Placed& placed : kDesign) {
+            SCOPED_TRACE(placed.name);
+            const QWidget& widget = Child(window, placed.name);
+            EXPECT_STREQ(widget.metaObject()->className(), placed.class_name);
+            EXPECT_EQ(widget.parentWidget()->objectName(), placed.container);
+            EXPECT_EQ(widget.geometry(), placed.geometry);
+            EXPECT_TRUE(widget.isVisible());
+            if (placed.caption != nullptr) {
+                EXPECT_EQ(CaptionOf(widget), placed.caption);
+            }
+        }
+        // The two boxes of the second row lie over the frame and take its clicks.
+        for (const char* name : {"txtYmin", "txtYmax"}) {
+            const QWidget& box = Child(window, name);
+            EXPECT_EQ(window.childAt(box.geometry().center()), &box) << name;
+        }
+        const auto& combo = Child<QComboBox>(window, "comboDataType");
+        EXPECT_TRUE(combo.isEditable());
+        EXPECT_EQ(combo.currentText(), "ZMAP GRID");
+        EXPECT_EQ(combo.currentIndex(), -1);
+        ASSERT_EQ(combo.count(), 3);
+        EXPECT_EQ(combo.itemText(0), "ZMAP GRID");
+        EXPECT_EQ(combo.itemText(1), "ZMAP XYZ");
+        EXPECT_EQ(combo.itemText(2), "GXF ASCII");
+        EXPECT_FALSE(Child<QRadioButton>(window, "optExportType(2)").isChecked());
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+        }
+        ExpectLook(window, {kWholeGridDisabled, {"", "", "", ""}, "optExportType(1)", "cmdConvert"}, "the first load");
+        Click(Child(window, "cmdCancel"));
+    });
+    Dialog().ShowModal();
+    EXPECT_TRUE(person_.Done());
+}
+
+TEST_F(ExportDialogWindowTest, TheTabOrderIsTheTabIndexOrder) {
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
+        std::vector<QString> chain;
+        QWidget* widget = &Child(window, "cmdConvert");
+        do {
+            if (widget->focusPolicy() != Qt::NoFocus && !widget->objectName().isEmpty() && widget != &window &&
+                widget->focusProxy() == nullptr) {
+                chain.push_back(widget->objectName());
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != &Child(window, "cmdConvert"));
+        EXPECT_EQ(chain, kControlsThatTakeFocus);
+        // With "Whole Grid" chosen the Tab key skips the disabled boxes and Interactive, and
+        // within the options stops at the chosen one only.
+        std::vector<QString> tabbed{FocusName()};
+        for (int i = 0; i < 4; ++i) {
+            Press(Qt::Key_Tab);
+            tabbed.push_back(FocusName());
+        }
+        EXPECT_EQ(tabbed, (std::vector<QString>{"cmdConvert", "cmdCancel", "optExportType(1)", "comboDataType",
+                                                "cmdConvert"}));
+        Click(Child(window, "cmdCancel"));
+    });
+    Dialog().ShowModal();
+}
+
+TEST_F(ExportDialogWindowTest, EachHandlerLeavesTheStatesAndTheFocusOfTheDesign) {
+    const std::set<QString> none;
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
+        Click(Child(window, "optExportType(2)"));
+        ExpectLook(window, {none, {"", "", "", ""}, "optExportType(2)", "optExportType(2)"}, "choosing Subset");
+        TypeOver(Child(window, "txtXmin"), "1000");
+        TypeOver(Child(window, "txtYmax"), "-2.5");
+        EXPECT_EQ(Dialog().txtXmin->Text(), "1000");
+        EXPECT_EQ(Dialog().txtYmax->Text(), "-2.5");
+        Click(Child(window, "optExportType(1)"));
+        ExpectLook(window, {kWholeGridDisabled, {"", "", "", ""}, "optExportType(1)", "optExportType(1)"},
+                   "choosing Whole Grid");
+        EXPECT_EQ(Dialog().txtXmin->Text(), "");
+        Click(Child(window, "optExportType(2)"));
+        TypeOver(Child(window, "txtXmax"), "1075");
+        Click(Child(window, "cmdCancel"));
+    });
+    Dialog().ShowModal();
+    EXPECT_FALSE(Dialog().m_pApp) << "Cancel releases the application";
+    EXPECT_EQ(Dialog().txtXmax->Text(), "");
+
+    // Shown again after Cancel: "Subset" still chosen, the boxes empty and enabled, the focus
+    // where the person left it.
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
+        ExpectLook(window, {none, {"", "", "", ""}, "optExportType(2)", "cmdCancel"}, "Cancel");
+        Click(Child(window, "cmdInteractive"));
+    });
+    Dialog().ShowModal();
+
+    // Hidden by Interactive, the window shows what the tool writes into the boxes, and the next
+    // showing opens with it.
+    QWidget& window = Child(main_window_, "frmTallowmere");
+    EXPECT_FALSE(window.isVisible());
+    Dialog().txtXmin->PutText("1025");
+    Dialog().txtXmax->PutText("1075");
+    Dialog().txtYmin->PutText("5000");
+    Dialog().txtYmax->PutText("5050");
+    EXPECT_EQ(Child<QLineEdit>(window, "txtYmax").text(), "5050");
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& shown) {
+        EXPECT_EQ(&shown, &window);
+        ExpectLook(shown, {none, {"1025", "1075", "5000", "5050"}, "optExportType(2)", "cmdInteractive"},
+                   "Interactive and the tool's drag");
+        Click(Child(shown, "cmdCancel"));
+    });
+    Dialog().ShowModal();
+    EXPECT_TRUE(person_.Done());
+}
+
+TEST_F(ExportDialogWindowTest, EnterAndEscapePressNothingAndTheCloseBoxUnloads) {
+    std::map<QString, int> clicks;
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            QObject::connect(button, &QPushButton::clicked, [&clicks, button] { ++clicks[button->objectName()]; });
+        }
+        Click(Child(window, "optExportType(2)"));
+        TypeOver(Child(window, "txtXmin"), "1000");
+        for (const char* focus : {"txtXmin", "comboDataType", "cmdConvert", "cmdCancel"}) {
+            Child(window, focus).setFocus();
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                Press(key);
+                EXPECT_TRUE(window.isVisible()) << focus << " " << key;
+            }
+        }
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_EQ(Child<QComboBox>(window, "comboDataType").count(), 3) << "Enter adds nothing to the list";
+        window.close();
+    });
+    Dialog().ShowModal();
+    EXPECT_TRUE(person_.Done());
+    EXPECT_FALSE(Dialog().IsLoaded()) << "the close box unloads the form";
+    EXPECT_TRUE(Dialog().m_pApp) << "the form's own members stay";
+    DeleteLaterWidgets();
+    EXPECT_EQ(main_window_.findChild<QWidget*>("frmTallowmere"), nullptr);
+
+    // The next showing starts from the loaded state again, in a new window.
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
+        ExpectLook(window, {kWholeGridDisabled, {"", "", "", ""}, "optExportType(1)", "cmdConvert"}, "closing");
+        Click(Child(window, "cmdCancel"));
+    });
+    Dialog().ShowModal();
+}
+
+}  // namespace
+}  // namespace qt_test
