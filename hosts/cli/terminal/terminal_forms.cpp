@@ -3,6 +3,7 @@
 #include <exception>
 #include <string_view>
 
+#include "contract/host_contract.h"
 #include "platform/forms/combo_box.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/form.h"
@@ -50,7 +51,7 @@ private:
 
 }  // namespace
 
-bool IsWarningText(const std::string& text) { return text == "Complex grid values are not supported!"; }
+bool IsWarningText(const std::string& text) { return text == tallowmere::kComplexCellsWarning; }
 
 TerminalForms::TerminalForms(DialogAnswers answers, Console& console)
     : answers_(std::move(answers)), console_(console), replaced_(platform::SetFormsBackend(this)) {}

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "command/cls_tallowmere.h"
+#include "contract/host_contract.h"
 #include "hosts/cli/command_error.h"
 #include "hosts/cli/gdal/gdal_raster_source.h"
 #include "hosts/cli/terminal/interrupt_watch.h"
