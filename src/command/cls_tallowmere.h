@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "contract/host_contract.h"
 #include "platform/carto/application.h"
 #include "platform/carto/feedback.h"
 #include "platform/carto/map_document.h"
@@ -11,10 +12,6 @@
 #include "platform/framework/command.h"
 
 namespace tallowmere {
-
-inline constexpr platform::GUID kClsTallowmere{
-    0x6a3c1f0e, 0x52b4, 0x4c8e, {0x9d, 0x71, 0x2f, 0x0b, 0x8e, 0x4a, 0x9c, 0x13}};
-inline constexpr const char* kClsTallowmereProgId = "Tallowmere.clsTallowmere";
 
 // What keeps the library loaded: live buttons and factory locks.
 platform::ServerLifetime& LibraryLifetime() noexcept;

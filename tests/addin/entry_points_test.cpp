@@ -44,7 +44,7 @@ TEST_F(AddInEntryPointsTest, RegistrationRecordsTheButtonWithItsLibraryAndTypeLi
     ASSERT_TRUE(record);
     EXPECT_TRUE(std::filesystem::equivalent(record->library_path, kLibraryPath)) << record->library_path;
     EXPECT_EQ(record->progid, "Tallowmere.clsTallowmere");
-    EXPECT_FALSE(record->threading_model.empty());
+    EXPECT_EQ(record->threading_model, "Apartment");  // called on the host's user-interface thread alone
     EXPECT_NE(record->type_library_id, platform::GUID{});
     EXPECT_FALSE(record->type_library_version.empty());
     EXPECT_TRUE(std::filesystem::equivalent(record->type_library_path, kLibraryPath)) << record->type_library_path;

@@ -52,8 +52,9 @@ protected:
     }
 };
 
-// A failing press is reported and returns success. The new rubber band stays, though it may not
-// have started: a release shows the dialog, with no rectangle to write.
+// A failing press is reported and returns success. Once made, the new rubber band stays, though
+// it may not have started: a release shows the dialog, with no rectangle to write. When the
+// rubber band itself could not be made, a release has nothing to stop and shows nothing.
 TEST_F(AddInToolFailuresTest, AFailingCallInAPressIsReported) {
     const auto calls = CallsOf([this] { EXPECT_EQ(Press(kLowerLeft), platform::S_OK); });
     ASSERT_FALSE(calls.empty());
@@ -66,6 +67,10 @@ TEST_F(AddInToolFailuresTest, AFailingCallInAPressIsReported) {
 
         const std::size_t showings = Shown().Showings().size();
         EXPECT_EQ(Release(kUpperRight), platform::S_OK);
+        if (calls[n - 1] == "IClassFactory.CreateInstance") {
+            EXPECT_EQ(Shown().Showings().size(), showings);
+            continue;
+        }
         ASSERT_EQ(Shown().Showings().size(), showings + 1);
         EXPECT_EQ(ExtentBoxes(LastShowing()), std::vector<std::string>(4, ""));
     }

@@ -95,7 +95,7 @@ struct StderrCase {
     const char* name;
     std::vector<std::string> options;
     std::vector<std::string> present;  // parts stderr holds
-    bool empty;                        // stderr holds nothing
+    bool only;                         // stderr holds these parts and nothing else
 };
 
 void PrintTo(const StderrCase& shown, std::ostream* out) { *out << shown.name; }
@@ -112,17 +112,22 @@ TEST_P(StderrShows, WhatTheOptionsAskFor) {
     const CommandResult run = Run(arguments);
 
     EXPECT_EQ(run.status, 0) << run.err;
-    for (const std::string& part : GetParam().present) EXPECT_THAT(run.err, HasSubstr(part));
-    if (GetParam().empty) {
-        EXPECT_EQ(run.err, "");
+    std::string all;
+    for (const std::string& part : GetParam().present) {
+        EXPECT_THAT(run.err, HasSubstr(part));
+        all += part;
+    }
+    if (GetParam().only) {
+        EXPECT_EQ(run.err, all);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StderrShows,
     testing::Values(
-        StderrCase{"WarningOnly", {}, {"tallowmere: Complex grid values are not supported!\n"}, false},
-        StderrCase{"Quiet", {"--quiet"}, {}, true},
+        StderrCase{"WarningOnly", {}, {"tallowmere: Complex grid values are not supported!\n"}, true},
+        // --quiet holds back the progress line, never a warning.
+        StderrCase{"Quiet", {"--quiet"}, {"tallowmere: Complex grid values are not supported!\n"}, true},
         StderrCase{"Progress",
                    {"--progress"},
                    {"\rFinishing 1 of  1 grid blocks...... [", "] 100%", "Complex grid values are not supported!"},
@@ -155,6 +160,7 @@ TEST_P(Info, PrintsWhatTheExportsSee) {
     EXPECT_EQ(run.out, "file:        small.tif (GTiff)\n"
                        "width:       2\n"
                        "height:      2\n"
+                       "bands:       1\n"
                        "extent:      xmin 1000  ymin 1980  xmax 1020  ymax 2000\n"
                        "cell size:   10 x 10\n" +
                            GetParam().pixel_type_line + GetParam().no_data_line);
@@ -191,6 +197,137 @@ TEST_F(CommandOptions, InfoGivesARasterWithoutGeotransformUnitCells) {
                                    "cell size:   1 x 1\n"));
 }
 
+// A raster with what the exports leave aside: three bands, a scale and offset on the first, and
+// a mask of the whole dataset.
+TEST_F(CommandOptions, InfoTellsWhatTheExportsLeaveAside) {
+    GDALDatasetH dataset =
+        GDALCreate(GDALGetDriverByName("GTiff"), (scratch_ / "bands.tif").c_str(), 4, 3, 3, GDT_Int16, nullptr);
+    ASSERT_NE(dataset, nullptr);
+    std::array<double, 6> geotransform{-0.5, 0.25, 0.0, 0.375, 0.0, -0.125};
+    EXPECT_EQ(GDALSetGeoTransform(dataset, geotransform.data()), CE_None);
+    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
+    EXPECT_EQ(GDALSetRasterScale(band, 0.01), CE_None);
+    EXPECT_EQ(GDALSetRasterOffset(band, -273.15), CE_None);
+    EXPECT_EQ(GDALCreateDatasetMaskBand(dataset, GMF_PER_DATASET), CE_None);
+    GDALClose(dataset);
+
+    const CommandResult run = Run({"info", "bands.tif"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "file:        bands.tif (GTiff)\n"
+              "width:       4\n"
+              "height:      3\n"
+              "bands:       3 (only the first is exported)\n"
+              "extent:      xmin -0.5  ymin 0  xmax 0.5  ymax 0.375\n"
+              "cell size:   0.25 x 0.125\n"
+              "pixel type:  Short (6), GDAL Int16\n"
+              "no-data:     none; cells are compared with -32769, which no cell holds\n"
+              "scale:       0.01, offset -273.15 (the exports write the stored values)\n"
+              "mask band:   a mask of the whole dataset (the exports ignore it)\n");
+}
+
+TEST_F(CommandOptions, InfoDescribesARasterTheExportsCannotTake) {
+    TestRaster raster;
+    raster.columns = 3;
+    raster.rows = 2;
+    raster.geotransform = {1000.0, 10.0, 0.5, 2000.0, 0.0, -10.0};
+    raster.no_data = -9999.0;
+    raster.values = {1, 2, 3, 4, 5, 6};
+    WriteGeoTiff(scratch_ / "rotated.tif", raster);
+
+    const CommandResult run = Run({"info", "rotated.tif"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "file:        rotated.tif (GTiff)\n"
+              "width:       3\n"
+              "height:      2\n"
+              "bands:       1\n"
+              "extent:      none the exports can use (geotransform 1000, 10, 0.5, 2000, 0, -10)\n"
+              "pixel type:  Float (9), GDAL Float32\n"
+              "no-data:     -9999\n"
+              "export:      not possible: the raster is rotated or sheared (geotransform terms 0.5 and 0); only "
+              "north-up rasters can be exported\n");
+}
+
+// The progress line of a job read in several blocks: each drawing of the line, in order.
+struct ProgressCase {
+    const char* name;
+    int columns;
+    int rows;
+    std::vector<std::string> options;
+    std::vector<std::string> messages;  // each shown in turn, in this order
+};
+
+void PrintTo(const ProgressCase& progress, std::ostream* out) { *out << progress.name; }
+
+class ProgressLine : public CommandOptions, public testing::WithParamInterface<ProgressCase> {};
+
+// The line measures the whole job: its percentage never goes back from one block to the next, and
+// reaches 100% once, in the last drawing, which ends the line; the block count stays in it.
+TEST_P(ProgressLine, MeasuresTheWholeJob) {
+    const ProgressCase& progress = GetParam();
+    TestRaster raster;
+    raster.columns = progress.columns;
+    raster.rows = progress.rows;
+    raster.values = Ramp(progress.columns, progress.rows, 0.0, 1.0);
+    WriteGeoTiff(scratch_ / "blocks.tif", raster);
+    std::vector<std::string> arguments{"export", "--progress"};
+    arguments.insert(arguments.end(), progress.options.begin(), progress.options.end());
+    arguments.insert(arguments.end(), {"blocks.tif", "blocks.txt"});
+
+    const CommandResult run = Run(arguments);
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_THAT(run.err, testing::EndsWith("] 100%\n"));
+    std::vector<std::string> drawings;
+    for (std::size_t start = 0; start < run.err.size();) {
+        const std::size_t end = run.err.find_first_of("\r\n", start);
+        const std::string drawing = run.err.substr(start, end - start);
+        if (!drawing.empty()) drawings.push_back(drawing);
+        start = end + 1;
+    }
+    int percent = -1;
+    std::size_t message = 0;
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        SCOPED_TRACE(drawings[i]);
+        const std::size_t bar = drawings[i].find(" [");
+        ASSERT_NE(bar, std::string::npos);
+        if (drawings[i].substr(0, bar) != progress.messages[message]) {
+            ASSERT_LT(message + 1, progress.messages.size());
+            EXPECT_EQ(drawings[i].substr(0, bar), progress.messages[++message]);
+        }
+        const int drawn = std::stoi(drawings[i].substr(drawings[i].rfind(' ') + 1));
+        EXPECT_GE(drawn, percent);
+        EXPECT_EQ(drawn == 100, i + 1 == drawings.size());
+        percent = drawn;
+    }
+    EXPECT_EQ(message + 1, progress.messages.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressLine,
+    testing::Values(ProgressCase{"ZmapColumnBlocks",
+                                 2500,
+                                 2,
+                                 {"-f", "zmap-xyz"},
+                                 {"Tallowmere Converter", "Finishing 1 of  3 grid blocks......",
+                                  "Finishing 2 of  3 grid blocks......", "Finishing 3 of  3 grid blocks......"}},
+                    ProgressCase{"GxfRowBlocks",
+                                 2,
+                                 1500,
+                                 {"-f", "gxf"},
+                                 {"Tallowmere Converter", "Finishing 1 of  2 grid blocks......",
+                                  "Finishing 2 of  2 grid blocks......"}},
+                    ProgressCase{"Subset",
+                                 300,
+                                 2,
+                                 {"--subset", "1000", "3990", "1985", "1995"},
+                                 {"Tallowmere Converter", "Exporting Zmap Z subset..."}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 struct HelpCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -216,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HelpCase{"Command", {"--help"}, "usage: tallowmere export ", "tallowmere info INPUT"},
                     HelpCase{"HelpVerb", {"help", "info"}, "usage: tallowmere info INPUT\n", "--help"},
                     HelpCase{"Export", {"export", "--help"}, "usage: tallowmere export ", "--subset XMIN XMAX YMIN YMAX"},
-                    HelpCase{"ExportAmongOthers", {"export", "grid.tif", "-h"}, "usage: tallowmere export ", "Examples:"},
+                    HelpCase{"ExportAmongOthers", {"export", "grid.tif", "-h"}, "usage: tallowmere export ", "Examples, "},
                     HelpCase{"Info", {"info", "--help"}, "usage: tallowmere info INPUT\n", "no-data value"},
                     HelpCase{"Version", {"--version"}, "tallowmere 0.1.0 (GDAL ", ")\n"}),
     [](const auto& test) { return std::string(test.param.name); });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -15,14 +16,13 @@ bool IsNull(double value, const std::optional<double>& no_data) { return no_data
 
 }  // namespace
 
-std::array<double, 6> PlacementGdalReads(Format format, const ReadRaster& input) {
-    std::array<double, 6> gt = input.geotransform;
-    if (format == Format::Gxf) {
-        const double ymin = gt[3] + input.rows * gt[5];
-        gt[0] -= gt[1] / 2.0;
-        gt[3] = ymin - gt[5] / 2.0;
+void ExpectSamePlacement(const ReadRaster& input, const ReadRaster& output) {
+    // A reader that works the cell size out from two corners loses what their digits lose.
+    const std::array<double, 6>& gt = input.geotransform;
+    const double precision = 1e-14 * std::max({1.0, std::fabs(gt[0]), std::fabs(gt[3])});
+    for (std::size_t i = 0; i < gt.size(); ++i) {
+        EXPECT_NEAR(output.geotransform[i], gt[i], precision) << "geotransform term " << i;
     }
-    return gt;
 }
 
 void ExpectSameCells(const ReadRaster& input, const ReadRaster& output, double relative_tolerance) {

@@ -8,14 +8,9 @@
 
 namespace cli_test {
 
-enum class Format { ZmapGrid, ZmapXyz, Gxf };
-
-// The geotransform at which GDAL's reader places the grid of a file the exports wrote for a
-// grid placed at `input`: the same for a ZMAP grid. A GXF file carries the lower-left corner of
-// the extent as its origin with sense -2 (rows from the top), while GDAL takes the origin as the
-// centre of the first point, the upper-left one: its grid lies half a cell west of the input's,
-// with the top row's centre on the input's lower edge.
-std::array<double, 6> PlacementGdalReads(Format format, const ReadRaster& input);
+// Expects `output` to lie on the grid of `input`: the same geotransform, each term within what
+// the 15 significant digits of the files' coordinates carry.
+void ExpectSamePlacement(const ReadRaster& input, const ReadRaster& output);
 
 // Expects `output` to hold the cells of `input`, in the same places, each within
 // `relative_tolerance` of its value; a cell equal to the input's no-data value must read as the

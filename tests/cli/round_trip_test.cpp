@@ -2,6 +2,8 @@
 // readers (and, for ZMAP XYZ, which GDAL does not read, point by point).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,30 +16,22 @@ namespace {
 
 struct FormatCase {
     const char* name;
-    Format format;
     const char* option;
-    double tolerance;  // the relative precision of the format's value texts
+    double tolerance;      // the relative precision of the format's value texts
+    bool read_by_gdal;     // GDAL has no reader of ZMAP XYZ point files
 };
 
 // ZMAP value texts hold 8 significant digits below zero and 9 otherwise, GXF texts 15.
-constexpr FormatCase kZmapGrid{"ZmapGrid", Format::ZmapGrid, "zmap-grid", 5e-8};
-constexpr FormatCase kZmapXyz{"ZmapXyz", Format::ZmapXyz, "zmap-xyz", 5e-8};
-constexpr FormatCase kGxf{"Gxf", Format::Gxf, "gxf", 1e-14};
+constexpr FormatCase kZmapGrid{"ZmapGrid", "zmap-grid", 5e-8, true};
+constexpr FormatCase kZmapXyz{"ZmapXyz", "zmap-xyz", 5e-8, false};
+constexpr FormatCase kGxf{"Gxf", "gxf", 1e-14, true};
 
 void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.name; }
 
 // The output read back: by GDAL for ZMAP grid and GXF, point by point for ZMAP XYZ.
 std::optional<ReadRaster> ReadOutput(const FormatCase& format, const std::string& path, const ReadRaster& input) {
-    if (format.format == Format::ZmapXyz) return ReadZmapXyz(path, input);
+    if (!format.read_by_gdal) return ReadZmapXyz(path, input);
     return ReadWithGdal(path);
-}
-
-void ExpectPlacement(const FormatCase& format, const ReadRaster& input, const ReadRaster& output) {
-    const std::array<double, 6> expected = PlacementGdalReads(format.format, input);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(output.geotransform[i], expected[i], 1e-9 * std::max(1.0, std::fabs(expected[i])))
-            << "geotransform term " << i;
-    }
 }
 
 // The hole of no-data cells every typed raster has: a 2 by 2 block inside the 7 by 5 grid.
@@ -97,7 +91,7 @@ TEST_P(TypedRoundTrip, GivesTheInputsCellsInTheirPlaces) {
     EXPECT_EQ(run.err, type.complex_warning ? "tallowmere: Complex grid values are not supported!\n" : "");
     const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "output.txt", *input);
     ASSERT_TRUE(output);
-    ExpectPlacement(format, *input, *output);
+    ExpectSamePlacement(*input, *output);
     ExpectSameCells(*input, *output, format.tolerance);
 }
 
@@ -146,7 +140,7 @@ TEST_P(LargeRoundTrip, GivesEveryBlocksCells) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "large.txt", *input);
     ASSERT_TRUE(output);
-    ExpectPlacement(format, *input, *output);
+    ExpectSamePlacement(*input, *output);
     ExpectSameCells(*input, *output, format.tolerance);
 }
 
@@ -157,42 +151,132 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LargeRoundTrip,
                              return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
                          });
 
-// The subset edges reach the dialog's boxes as typed ("1.03e3", "-599.99"): each minimum snaps
-// to the lower or left border of the cell that holds it, each maximum to the upper or right
-// border, so a maximum on a border reaches one cell beyond it.
-class SubsetRoundTrip : public testing::TestWithParam<FormatCase> {
+// Grids placed in the ways that tell a reader's origin and cell size apart: square and
+// non-square cells, origins that are not whole, the whole grid and windows of it. A subset's
+// edges reach the dialog's boxes as typed ("1.03e3", "-599.99"): each minimum snaps to the lower
+// or left border of the cell that holds it, each maximum to the upper or right border, so a
+// maximum on a border reaches one cell beyond it.
+struct PlacementCase {
+    const char* name;
+    TestRaster raster;
+    std::vector<std::string> subset;  // XMIN XMAX YMIN YMAX, or nothing for the whole grid
+    int column = 0, row = 0, columns = 0, rows = 0;  // the window the file must hold
+};
+
+void PrintTo(const PlacementCase& placement, std::ostream* out) { *out << placement.name; }
+
+TestRaster PlacedRaster(int columns, int rows, std::array<double, 6> geotransform, GDALDataType type) {
+    TestRaster raster;
+    raster.columns = columns;
+    raster.rows = rows;
+    raster.type = type;
+    raster.geotransform = geotransform;
+    raster.no_data = -99.0;
+    raster.values = Ramp(columns, rows, -60.25, 0.5);  // never -1, which GDAL's GXF reader takes for the dummy
+    raster.values[static_cast<std::size_t>(columns) * 2 + 3] = -99.0;
+    return raster;
+}
+
+std::vector<PlacementCase> PlacementCases() {
+    // 20 x 15 cells of 10 over x 1000..1200, y -600..-450.
+    const TestRaster tens = PlacedRaster(20, 15, {1000.0, 10.0, 0.0, -450.0, 0.0, -10.0}, GDT_Float32);
+    // 37 x 23 cells of 0.0025 degrees from 12.5 east, down from 47.25 north.
+    const TestRaster fine = PlacedRaster(37, 23, {12.5, 0.0025, 0.0, 47.25, 0.0, -0.0025}, GDT_Float32);
+    // 7 x 9 cells 25 wide and 12.5 high over x -1234.5..-1059.5, y 4912.5..5025.
+    const TestRaster flat = PlacedRaster(7, 9, {-1234.5, 25.0, 0.0, 5025.0, 0.0, -12.5}, GDT_Float64);
+    return {
+        {"TensSubsetTypedFreely", tens, {"1.03e3", "1075", "-599.99", "-5.2e2"}, 3, 6, 5, 9},
+        {"FineSquareWhole", fine, {}, 0, 0, 37, 23},
+        {"FineSquareSubset", fine, {"12.5113", "12.5488", "47.2113", "47.2362"}, 4, 5, 16, 11},
+        {"NonSquareWhole", flat, {}, 0, 0, 7, 9},
+        {"NonSquareSubset", flat, {"-1200", "-1100", "4930", "5000"}, 1, 1, 5, 7},
+    };
+}
+
+class PlacedRoundTrip : public testing::TestWithParam<std::tuple<PlacementCase, FormatCase>> {
 protected:
     ScratchFolder scratch_;
 };
 
-TEST_P(SubsetRoundTrip, GivesTheSnappedWindow) {
-    const FormatCase& format = GetParam();
-    TestRaster raster;
-    raster.columns = 20;
-    raster.rows = 15;
-    raster.type = GDT_Int16;
-    raster.geotransform = {1000.0, 10.0, 0.0, -450.0, 0.0, -10.0};  // x 1000..1200, y -600..-450
-    raster.no_data = -99.0;
-    raster.values = Ramp(20, 15, -120.0, 1.0);
-    raster.values[7 * 20 + 4] = -99.0;
-    WriteGeoTiff(scratch_ / "grid.tif", raster);
+TEST_P(PlacedRoundTrip, PutsTheCellsOnTheInputsGrid) {
+    const auto& [placement, format] = GetParam();
+    WriteGeoTiff(scratch_ / "grid.tif", placement.raster);
     const std::optional<ReadRaster> input = ReadWithGdal(scratch_ / "grid.tif");
     ASSERT_TRUE(input);
+    std::vector<std::string> arguments{"export", "-f", format.option};
+    if (!placement.subset.empty()) {
+        arguments.push_back("--subset");
+        arguments.insert(arguments.end(), placement.subset.begin(), placement.subset.end());
+    }
+    arguments.insert(arguments.end(), {"grid.tif", "part.txt"});
 
-    const CommandResult run = RunCommand(
-        {"export", "-f", format.option, "--subset", "1.03e3", "1075", "-599.99", "-5.2e2", "grid.tif", "part.txt"},
-        scratch_.Path());
+    const CommandResult run = RunCommand(arguments, scratch_.Path());
 
     ASSERT_EQ(run.status, 0) << run.err;
-    // x 1030..1080 (columns 3 to 7), y -600..-510 (rows 6 to 14).
-    const ReadRaster expected = Window(*input, 3, 6, 5, 9);
+    const ReadRaster expected = Window(*input, placement.column, placement.row, placement.columns, placement.rows);
     const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "part.txt", expected);
     ASSERT_TRUE(output);
-    ExpectPlacement(format, expected, *output);
+    ExpectSamePlacement(expected, *output);
     ExpectSameCells(expected, *output, format.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SubsetRoundTrip, testing::Values(kZmapGrid, kZmapXyz, kGxf),
+INSTANTIATE_TEST_SUITE_P(Placements, PlacedRoundTrip,
+                         testing::Combine(testing::ValuesIn(PlacementCases()), testing::Values(kZmapGrid, kZmapXyz, kGxf)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
+                         });
+
+// The lines of a file, without their line ends.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The command names a layer after its input's file stem, which may hold a comma and a line break:
+// every header line stays whole, and readers find the ZMAP header's fields where they are.
+class AwkwardNameRoundTrip : public testing::TestWithParam<FormatCase> {
+protected:
+    ScratchFolder scratch_;
+};
+
+TEST_P(AwkwardNameRoundTrip, KeepsEveryHeaderLineWhole) {
+    const FormatCase& format = GetParam();
+    const std::string name = "dem,v2\nbis";
+    WriteGeoTiff(scratch_ / (name + ".tif"), PlacedRaster(6, 4, {500.0, 10.0, 0.0, 800.0, 0.0, -10.0}, GDT_Float32));
+    const std::optional<ReadRaster> input = ReadWithGdal(scratch_ / (name + ".tif"));
+    ASSERT_TRUE(input);
+
+    const CommandResult run = RunCommand({"export", "-f", format.option, name + ".tif", "named.txt"}, scratch_.Path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(scratch_.Content("named.txt"));
+    ASSERT_GE(lines.size(), 10u);
+    const std::string option = format.option;
+    if (option == "gxf") {
+        EXPECT_EQ(lines[0], "#TITLE");
+        EXPECT_EQ(lines[1], "dem,v2 bis");
+        EXPECT_EQ(lines[2], "#POINTS");
+    } else if (option == "zmap-grid") {
+        EXPECT_EQ(lines[1], "! FILE NAME : dem,v2 bis");
+        EXPECT_EQ(lines[5], "@dem v2 bis HEADER, GRID, 5");
+        EXPECT_EQ(lines[6], "15 , 0.10000000E+31,  , 7 , 1");
+    } else {
+        EXPECT_EQ(lines[1], "!     FILE NAME :  dem,v2 bis");
+        EXPECT_EQ(lines[5], "@dem v2 bis HEADER                    ,      DATA,      80,       1");
+        EXPECT_EQ(lines[6], " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0");
+    }
+    const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "named.txt", *input);
+    ASSERT_TRUE(output);
+    ExpectSamePlacement(*input, *output);
+    ExpectSameCells(*input, *output, format.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AwkwardNameRoundTrip, testing::Values(kZmapGrid, kZmapXyz, kGxf),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -43,12 +43,14 @@ ScratchFolder::~ScratchFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string ScratchFolder::Content(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
 }
+
+std::string ScratchFolder::Content(const std::string& name) const { return FileBytes(path_ / name); }
 
 void WriteGeoTiff(const std::string& path, const TestRaster& raster) {
     ASSERT_EQ(raster.values.size(), static_cast<std::size_t>(raster.columns) * static_cast<std::size_t>(raster.rows));

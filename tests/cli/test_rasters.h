@@ -10,6 +10,9 @@
 
 namespace cli_test {
 
+// The bytes of the file at `path`; empty when there is no such file.
+std::string FileBytes(const std::filesystem::path& path);
+
 // A fresh folder under the system's temporary directory, removed with all it holds.
 class ScratchFolder {
 public:

@@ -56,7 +56,7 @@ void ExportSession::Convert(const ExportChoice& choice, const ExtentBoxes& boxes
         EXPECT_TRUE(shown.Click(*dialog.cmdCancel));
     });
     tallowmere::frmTallowmere& dialog = tallowmere::frmTallowmere::Instance();
-    dialog.init(host_.App());
+    dialog.init(handed_ ? handed_ : platform::ComPtr<platform::IApplication>(host_.App()));
     const std::size_t showing = Shown().Showings().size();
     dialog.ShowModal();
     ASSERT_EQ(Shown().Showings().size(), showing + 1);

@@ -66,6 +66,9 @@ public:
     const headless::FormsRecorder& Shown() const { return host_.Shown(); }
     std::string PathOf(const std::string& file_name) const { return scratch_.PathOf(file_name); }
 
+    // The application the dialog's init is handed from now on; the host's own until then.
+    void HandTheDialog(platform::ComPtr<platform::IApplication> application) { handed_ = std::move(application); }
+
     // Adds a raster layer over `values` (row-major from the top row) and highlights it.
     platform::ComPtr<platform::IRaster> SelectGrid(const headless::MemoryGrid& grid, const std::vector<double>& values,
                                                    const std::string& layer_name = "Depth");
@@ -83,6 +86,7 @@ public:
 private:
     ScratchDirectory scratch_;
     headless::Host host_;
+    platform::ComPtr<platform::IApplication> handed_;
 };
 
 // A grid of doubles with the no-data value -9999.

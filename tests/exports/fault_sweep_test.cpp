@@ -1,57 +1,123 @@
-// Every host call of every export made to fail in turn.
+// Every host call of every export made to fail in turn, object creations among them.
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "hosts/headless/faults/fault_injector.h"
 #include "tests/exports/export_session.h"
-#include "tests/exports/tiny_grid.h"
 
 namespace exports_test {
 namespace {
 
-// The names of the host calls one export of the tiny raster makes, in order.
-std::vector<std::string> HostCallsOf(const ExportChoice& choice) {
+// 13 columns by 7 rows, cells 25 wide and 20 high from (1000, 5000), with texts of five
+// characters: a GXF row is two lines (11 points and 2), a ZMAP column two (5 nodes and 2).
+headless::MemoryGrid SweepGrid() { return GridOf(13, 7, 1000, 5000, 25, 20); }
+
+std::vector<double> SweepValues() {
+    std::vector<double> values;
+    for (std::int32_t row = 0; row < 7; ++row) {
+        for (std::int32_t column = 0; column < 13; ++column) values.push_back(100.5 + 10 * row + column);
+    }
+    values[16] = -9999;  // a null cell
+    return values;
+}
+
+// Columns 1 to 12 and rows 1 to 6: 12 points a row (11 and 1), 6 nodes a column (5 and 1).
+const ExtentBoxes kSweepBoxes{"1030", "1310", "5010", "5110"};
+
+std::vector<std::string> LinesOf(std::string_view file) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < file.size();) {
+        const std::size_t end = file.find('\n', start);
+        lines.emplace_back(file.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::size_t CountOf(const std::vector<std::string>& calls, std::size_t before, std::string_view name) {
+    return static_cast<std::size_t>(std::count(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before), name));
+}
+
+bool Made(const std::vector<std::string>& calls, std::size_t before, std::string_view name) {
+    return CountOf(calls, before, name) > 0;
+}
+
+// What the file of a run must hold when its host call `failing` (counted from 0) fails, given the
+// calls and the file of the run that did not fail. The file exists once it has been created (a
+// ZMAP text stream by its file-system object; the GXF runtime file right after the progress
+// dialog is shown) and holds every line that was due: the header, then each line whose cells were
+// all read before the failure. A ZMAP line is in the file once its Write has returned.
+std::optional<std::string> FileLeftBy(const ExportChoice& choice, const std::vector<std::string>& calls,
+                                      std::size_t failing, const std::string& whole) {
+    const bool zmap = std::string_view(choice.format) != "GXF ASCII";
+    const bool points = std::string_view(choice.format) == "ZMAP XYZ";
+    if (!Made(calls, failing, zmap ? "IFileSystem.CreateTextFile" : "IProgressor.Show")) return std::nullopt;
+    const std::size_t cells_read = CountOf(calls, failing, "IPixelBlock3.GetVal");
+    const std::size_t header_lines = zmap ? 10 : 19;
+    const std::vector<std::string> lines = LinesOf(whole);
+    std::string file;
+    std::size_t cells = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i >= header_lines) {
+            cells += points ? 1 : static_cast<std::size_t>(std::count(lines[i].begin(), lines[i].end(), ' '));
+            if (cells > cells_read) break;
+        }
+        if (zmap && i == CountOf(calls, failing, "ITextStream.Write")) break;
+        file += lines[i];
+    }
+    return file;
+}
+
+struct SweepRun {
+    std::vector<std::string> calls;
+    std::string file;
+};
+
+// The host calls one export of the sweep grid makes, in order, and the file it writes.
+SweepRun CountedRun(const ExportChoice& choice) {
     ExportSession session;
-    session.SelectGrid(TinyGrid(), TinyValues());
+    session.SelectGrid(SweepGrid(), SweepValues());
     headless::FaultInjector counter;
-    EXPECT_EQ(session.ConvertTo(choice, "counted.txt", TinyWindowBoxes()), TinyGolden(choice));
-    return counter.Calls();
+    SweepRun run;
+    run.file = session.ConvertTo(choice, "counted.txt", kSweepBoxes).value_or("");
+    run.calls = counter.Calls();
+    return run;
 }
 
-// A file holds only complete lines of the golden file, from its start.
-bool HoldsCompleteLinesOf(const std::string& file, const std::string& golden) {
-    return golden.starts_with(file) && (file.empty() || file.back() == '\n');
-}
-
-TEST(FaultSweepTest, EveryFailingHostCallEndsInOneReportWithCompleteLinesAndTheRasterGivenBack) {
+TEST(FaultSweepTest, EveryFailingHostCallEndsInOneReportWithTheLinesDueAndTheRasterGivenBack) {
     const std::string description = "The injected host call failed.";
     for (const ExportChoice& choice : kAllExports) {
         SCOPED_TRACE(choice.name);
-        const std::vector<std::string> calls = HostCallsOf(choice);
-        ASSERT_FALSE(calls.empty());
-        const std::string golden = TinyGolden(choice);
+        const SweepRun whole = CountedRun(choice);
+        // The rows and columns break into several lines.
+        const std::size_t data_lines = std::string_view(choice.format) == "ZMAP XYZ" ? (choice.subset ? 72 : 91)
+                                       : std::string_view(choice.format) == "ZMAP GRID" ? (choice.subset ? 24 : 26)
+                                                                                        : (choice.subset ? 12 : 14);
+        ASSERT_EQ(LinesOf(whole.file).size(), (std::string_view(choice.format) == "GXF ASCII" ? 19 : 10) + data_lines);
+        ASSERT_TRUE(std::count(whole.calls.begin(), whole.calls.end(), "IClassFactory.CreateInstance") >= 3);
         const std::string report = ErrorReport(choice, std::to_string(platform::E_FAIL), description);
-        for (std::size_t n = 1; n <= calls.size(); ++n) {
-            SCOPED_TRACE("call " + std::to_string(n) + " of " + std::to_string(calls.size()) + ": " + calls[n - 1]);
+        for (std::size_t n = 1; n <= whole.calls.size(); ++n) {
+            SCOPED_TRACE("call " + std::to_string(n) + " of " + std::to_string(whole.calls.size()) + ": " +
+                         whole.calls[n - 1]);
             ExportSession session;
-            const auto raster = session.SelectGrid(TinyGrid(), TinyValues());
+            const auto raster = session.SelectGrid(SweepGrid(), SweepValues());
             const std::uint32_t application_references = ReferenceCount(*session.Host().App());
             const std::uint32_t raster_references = ReferenceCount(*raster);
             std::optional<std::string> file;
             {
                 headless::FaultInjector faults;
                 faults.FailCall(n, platform::E_FAIL, description);
-                file = session.ConvertTo(choice, "failed.txt", TinyWindowBoxes());
-                EXPECT_EQ(faults.FailedCall(), calls[n - 1]);
+                file = session.ConvertTo(choice, "failed.txt", kSweepBoxes);
+                EXPECT_EQ(faults.FailedCall(), whole.calls[n - 1]);
             }
             EXPECT_EQ(session.MessageTexts(), std::vector<std::string>{report});
             ASSERT_EQ(session.Shown().MessageBoxes().size(), 1u);
             EXPECT_EQ(session.Shown().MessageBoxes()[0].style, 0);
-            if (file) {
-                EXPECT_TRUE(HoldsCompleteLinesOf(*file, golden)) << *file;
-            }
+            EXPECT_EQ(file, FileLeftBy(choice, whole.calls, n - 1, whole.file));
             EXPECT_TRUE(HasOwnGrid(raster));
             for (const auto& dialog : session.Host().Progress().Dialogs()) EXPECT_TRUE(dialog->closed);
             EXPECT_EQ(ReferenceCount(*session.Host().App()), application_references);

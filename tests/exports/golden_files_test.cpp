@@ -4,17 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/user_locale.h"
 #include "tests/exports/export_session.h"
 #include "tests/exports/tiny_grid.h"
 
 namespace exports_test {
 namespace {
 
-// 4 x 4 cells of 25 from (1000, 5000); the cell of row r (from the top) and column c holds 10r + c.
-headless::MemoryGrid SubsetGrid() { return GridOf(4, 4, 1000, 5000, 25, 25); }
+// 4 x 4 cells 25 wide and 20 high from (1000, 5000); the cell of row r (from the top) and column c
+// holds 10r + c.
+headless::MemoryGrid SubsetGrid() { return GridOf(4, 4, 1000, 5000, 25, 20); }
 std::vector<double> SubsetValues() { return RowColumnValues(4, 4); }
-// Snaps to 1025..1100 x 5000..5075: columns 1 to 3 and rows 1 to 3 of the raster.
-const ExtentBoxes kWindowBoxes{"1030", "1090", "5010", "5060"};
+// Snaps to 1025..1100 x 5000..5060: columns 1 to 3 and rows 1 to 3 of the raster.
+const ExtentBoxes kWindowBoxes{"1030", "1090", "5010", "5050"};
 
 struct GoldenCase {
     const char* what;
@@ -31,7 +33,7 @@ std::vector<GoldenCase> GoldenCases() {
     return {
         {"ZMAP grid: five nodes a line, a column's rest on a line of its own; null, negative, zero, 1E+100",
          kZmapGrid,
-         GridOf(2, 6, 1000, 5000, 25, 25),
+         GridOf(2, 6, 1000, 5000, 25, 10),
          {1234.5, -1234.5, 0, 0.5, -0.5, -9999, 7, 12.25, 100, -3, 0.001, 1e100},
          "Depth",
          "written.dat",
@@ -43,7 +45,7 @@ std::vector<GoldenCase> GoldenCases() {
          "!\n"
          "@Depth HEADER, GRID, 5\n"
          "15 , 0.10000000E+31,  , 7 , 1\n"
-         "6, 2, 1012.5, 1037.5, 5012.5, 5137.5\n"
+         "6, 2, 1012.5, 1037.5, 5005, 5055\n"
          "25, 0. , 0.\n"
          "@\n"
          " 1.23450000E+03 0.00000000E+00 -5.0000000E-01 7.00000000E+00 1.00000000E+02\n"
@@ -52,7 +54,7 @@ std::vector<GoldenCase> GoldenCases() {
          " 1.00000000E+100\n"},
         {"ZMAP XYZ: column by column from the north-west cell, negative eastings, a layer name with a comma",
          kZmapXyz,
-         GridOf(3, 2, -50, 5000, 25, 25),
+         GridOf(3, 2, -50, 5000, 25, 40),
          {1, 2, 3, -4, -9999, 0},
          "Top, Reservoir A",
          "points.dat",
@@ -62,20 +64,20 @@ std::vector<GoldenCase> GoldenCases() {
          "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
          "!     FORMATTED FILE CREATION TIME:   9:05\n"
          "!\n"
-         "@Top, Reservoir A HEADER                    ,      DATA,      80,       1\n"
+         "@Top  Reservoir A HEADER                    ,      DATA,      80,       1\n"
          " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0\n"
          " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
          " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
          "@\n"
-         "-3.7500000E+01 5.03750000E+03 1.00000000E+00\n"
-         "-3.7500000E+01 5.01250000E+03 -4.0000000E+00\n"
-         "-1.2500000E+01 5.03750000E+03 2.00000000E+00\n"
-         "-1.2500000E+01 5.01250000E+03 0.10000000E+31\n"
-         "1.25000000E+01 5.03750000E+03 3.00000000E+00\n"
-         "1.25000000E+01 5.01250000E+03 0.00000000E+00\n"},
+         "-3.7500000E+01 5.06000000E+03 1.00000000E+00\n"
+         "-3.7500000E+01 5.02000000E+03 -4.0000000E+00\n"
+         "-1.2500000E+01 5.06000000E+03 2.00000000E+00\n"
+         "-1.2500000E+01 5.02000000E+03 0.10000000E+31\n"
+         "1.25000000E+01 5.06000000E+03 3.00000000E+00\n"
+         "1.25000000E+01 5.02000000E+03 0.00000000E+00\n"},
         {"GXF: rows of 25 five-character points cut 11, 11, 3; of 25 four-character points cut 14, 11",
          kGxf,
-         GridOf(25, 2, -500, 5000, 25, 25),
+         GridOf(25, 2, -500, 5000, 25, 12.5),
          {12.25, 12.25, 12.25, -9999, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25,
           12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25,
           -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,
@@ -92,11 +94,11 @@ std::vector<GoldenCase> GoldenCases() {
          "#PTSEPARATION\r\n"
          "25\r\n"
          "#RWSEPARATION\r\n"
-         "25\r\n"
+         "12.5\r\n"
          "#XORIGIN\r\n"
-         "-500\r\n"
+         "-487.5\r\n"
          "#YORIGIN\r\n"
-         "5000\r\n"
+         "5018.75\r\n"
          "#SENSE\r\n"
          "-2 \r\n"
          "#DUMMY\r\n"
@@ -107,7 +109,7 @@ std::vector<GoldenCase> GoldenCases() {
          "12.25 12.25 12.25 \r\n"
          "-1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 \r\n"
          "-1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 \r\n"},
-        {"ZMAP grid subset of the window 1025..1100 x 5000..5075",
+        {"ZMAP grid subset of the window 1025..1100 x 5000..5060",
          kZmapGridSubset,
          SubsetGrid(),
          SubsetValues(),
@@ -121,13 +123,13 @@ std::vector<GoldenCase> GoldenCases() {
          "!\n"
          "@Depth HEADER, GRID, 5\n"
          "15 , 0.10000000E+31,  , 7 , 1\n"
-         "3, 3, 1037.5, 1087.5, 5012.5, 5062.5\n"
+         "3, 3, 1037.5, 1087.5, 5010, 5050\n"
          "25, 0. , 0.\n"
          "@\n"
          " 1.10000000E+01 2.10000000E+01 3.10000000E+01\n"
          " 1.20000000E+01 2.20000000E+01 3.20000000E+01\n"
          " 1.30000000E+01 2.30000000E+01 3.30000000E+01\n"},
-        {"ZMAP XYZ subset of the window 1025..1100 x 5000..5075",
+        {"ZMAP XYZ subset of the window 1025..1100 x 5000..5060",
          kZmapXyzSubset,
          SubsetGrid(),
          SubsetValues(),
@@ -144,16 +146,16 @@ std::vector<GoldenCase> GoldenCases() {
          " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
          " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
          "@\n"
-         "1.03750000E+03 5.06250000E+03 1.10000000E+01\n"
-         "1.03750000E+03 5.03750000E+03 2.10000000E+01\n"
-         "1.03750000E+03 5.01250000E+03 3.10000000E+01\n"
-         "1.06250000E+03 5.06250000E+03 1.20000000E+01\n"
-         "1.06250000E+03 5.03750000E+03 2.20000000E+01\n"
-         "1.06250000E+03 5.01250000E+03 3.20000000E+01\n"
-         "1.08750000E+03 5.06250000E+03 1.30000000E+01\n"
-         "1.08750000E+03 5.03750000E+03 2.30000000E+01\n"
-         "1.08750000E+03 5.01250000E+03 3.30000000E+01\n"},
-        {"GXF subset of the window 1025..1100 x 5000..5075",
+         "1.03750000E+03 5.05000000E+03 1.10000000E+01\n"
+         "1.03750000E+03 5.03000000E+03 2.10000000E+01\n"
+         "1.03750000E+03 5.01000000E+03 3.10000000E+01\n"
+         "1.06250000E+03 5.05000000E+03 1.20000000E+01\n"
+         "1.06250000E+03 5.03000000E+03 2.20000000E+01\n"
+         "1.06250000E+03 5.01000000E+03 3.20000000E+01\n"
+         "1.08750000E+03 5.05000000E+03 1.30000000E+01\n"
+         "1.08750000E+03 5.03000000E+03 2.30000000E+01\n"
+         "1.08750000E+03 5.01000000E+03 3.30000000E+01\n"},
+        {"GXF subset of the window 1025..1100 x 5000..5060",
          kGxfSubset,
          SubsetGrid(),
          SubsetValues(),
@@ -169,11 +171,11 @@ std::vector<GoldenCase> GoldenCases() {
          "#PTSEPARATION\r\n"
          "25\r\n"
          "#RWSEPARATION\r\n"
-         "25\r\n"
+         "20\r\n"
          "#XORIGIN\r\n"
-         "1025\r\n"
+         "1037.5\r\n"
          "#YORIGIN\r\n"
-         "5000\r\n"
+         "5050\r\n"
          "#SENSE\r\n"
          "-2 \r\n"
          "#DUMMY\r\n"
@@ -182,6 +184,16 @@ std::vector<GoldenCase> GoldenCases() {
          "11 12 13 \r\n"
          "21 22 23 \r\n"
          "31 32 33 \r\n"},
+        {"GXF of cells of 0.0025 and 0.002 from (1000, 5000): the separations are the cells' own, not extent / size",
+         kGxf,
+         GridOf(4, 1, 1000, 5000, 0.0025, 0.002),
+         {1, 2, 3, 4},
+         "Fine",
+         "fine.gxf",
+         {},
+         "#TITLE\r\nFine\r\n#POINTS\r\n4\r\n#ROWS\r\n1\r\n#PTSEPARATION\r\n0.0025\r\n#RWSEPARATION\r\n0.002\r\n"
+         "#XORIGIN\r\n1000.00125\r\n#YORIGIN\r\n5000.001\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n"
+         "1 2 3 4 \r\n"},
         {"GXF of a layer with an empty name: an empty second line", kGxf, GridOf(1, 1, 0, 0, 1, 1), {0}, "", "empty.gxf",
          {},
          "#TITLE\r\n"
@@ -195,9 +207,9 @@ std::vector<GoldenCase> GoldenCases() {
          "#RWSEPARATION\r\n"
          "1\r\n"
          "#XORIGIN\r\n"
-         "0\r\n"
+         "0.5\r\n"
          "#YORIGIN\r\n"
-         "0\r\n"
+         "0.5\r\n"
          "#SENSE\r\n"
          "-2 \r\n"
          "#DUMMY\r\n"
@@ -224,6 +236,57 @@ TEST(GoldenFilesTest, TheTinyRasterAndItsEastTwoColumns) {
         ExportSession session;
         session.SelectGrid(TinyGrid(), TinyValues());
         EXPECT_EQ(session.ConvertTo(choice, "tiny.txt", TinyWindowBoxes()), TinyGolden(choice));
+    }
+}
+
+// A layer name never breaks a line: its control characters are blanks wherever it is written, and
+// in the "@" header lines of the ZMAP formats, whose fields commas separate, so are its commas.
+TEST(GoldenFilesTest, LayerNamesStayWithinTheirLines) {
+    const struct {
+        const char* what;
+        std::string name;
+        std::string in_stamp;   // the "!" lines and the GXF title
+        std::string in_header;  // the ZMAP "@" lines
+    } cases[] = {
+        {"a comma and a line break", "dem,v2\nbis", "dem,v2 bis", "dem v2 bis"},
+        {"a tab, a carriage return, a delete and a trailing comma", "\tTop\r\x7f" "A,", " Top  A,", " Top  A "},
+        {"a line break alone", "\n", " ", " "},
+        {"letters beyond ASCII stay", "Tiefe \u00fcber NN", "Tiefe \xFC" "ber NN", "Tiefe \xFC" "ber NN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const ExportChoice& choice : kAllExports) {
+            SCOPED_TRACE(choice.name);
+            ExportSession session;
+            session.SelectGrid(TinyGrid(), TinyValues(), c.name);
+            std::string expected = TinyGolden(choice);
+            if (const std::size_t header = expected.find("@Depth "); header != std::string::npos) {
+                expected.replace(header + 1, 5, c.in_header);
+            }
+            expected.replace(expected.find("Depth"), 5, c.in_stamp);
+            EXPECT_EQ(session.ConvertTo(choice, "named.txt", TinyWindowBoxes()), expected);
+        }
+    }
+}
+
+// Under settings with a decimal comma and French month names the files keep their points; the
+// boxes are read with the comma, and the month of the stamp follows the settings.
+TEST(GoldenFilesTest, FilesKeepTheirPointsUnderACommaLocale) {
+    const ExtentBoxes comma_boxes{"1030,5", "1070", "5000", "5030,25"};  // the window of TinyWindowBoxes
+    for (const ExportChoice& choice : kAllExports) {
+        SCOPED_TRACE(choice.name);
+        ExportSession session;
+        platform::UserLocale french;
+        french.decimal_separator = ",";
+        french.month_abbreviations[1] = "f\u00e9vr.";
+        platform::SetUserLocale(french);  // the host puts its own settings back when it goes
+        session.SelectGrid(TinyGrid(), TinyValues());
+        std::string expected = TinyGolden(choice);
+        if (const std::size_t month = expected.find("Feb 22 2005"); month != std::string::npos) {
+            expected.replace(month, 3, "f\xE9vr.");
+        }
+        EXPECT_EQ(session.ConvertTo(choice, "comma.txt", comma_boxes), expected);
+        EXPECT_TRUE(session.MessageTexts().empty());
     }
 }
 
@@ -308,7 +371,7 @@ TEST(GoldenFilesTest, OneCellInEachFormat) {
         "@\n";
     const std::string gxf_header =
         "#TITLE\r\nCell\r\n#POINTS\r\n1\r\n#ROWS\r\n1\r\n#PTSEPARATION\r\n1\r\n#RWSEPARATION\r\n1\r\n"
-        "#XORIGIN\r\n0\r\n#YORIGIN\r\n0\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n";
+        "#XORIGIN\r\n0.5\r\n#YORIGIN\r\n0.5\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n";
     for (const CellCase& c : kCellCases) {
         SCOPED_TRACE(c.what);
         headless::MemoryGrid grid;

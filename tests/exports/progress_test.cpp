@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/class_table.h"
+#include "platform/raster/pixel_block_cursor.h"
 #include "tests/exports/export_session.h"
 #include "tests/exports/tiny_grid.h"
 
@@ -25,6 +27,18 @@ std::vector<double> Counting(std::int32_t cells) {
 std::vector<std::string> Repeated(const std::vector<std::pair<std::string, int>>& runs) {
     std::vector<std::string> messages;
     for (const auto& [message, count] : runs) messages.insert(messages.end(), static_cast<std::size_t>(count), message);
+    return messages;
+}
+
+// The message each step shows: the one put right after the step, or "(none)".
+std::vector<std::string> MessageOfEachStep(const headless::ProgressLog& log) {
+    std::vector<std::string> messages;
+    for (std::size_t i = 0; i < log.events.size(); ++i) {
+        if (log.events[i].change != platform::ProgressChange::Step) continue;
+        const bool next_is_message =
+            i + 1 < log.events.size() && log.events[i + 1].change == platform::ProgressChange::Message;
+        messages.push_back(next_is_message ? log.events[i + 1].text : "(none)");
+    }
     return messages;
 }
 
@@ -57,6 +71,32 @@ TEST(ProgressTest, EveryExportShowsTheConverterDialogAndHidesIt) {
     }
 }
 
+// An application object that is not the one its document belongs to, with a window of its own.
+class OtherApplication final : public platform::ComObject<platform::IApplication> {
+public:
+    explicit OtherApplication(platform::ComPtr<platform::IApplication> application)
+        : application_(std::move(application)) {}
+    platform::ComPtr<platform::IDocument> Document() override { return application_->Document(); }
+    std::int32_t hWnd() override { return 0x2000; }
+
+private:
+    platform::ComPtr<platform::IApplication> application_;
+};
+
+// The progress dialog is made for the document's own application, its Parent, whatever object
+// the dialog was handed.
+TEST(ProgressTest, TheProgressDialogBelongsToTheDocumentsApplication) {
+    for (const ExportChoice& choice : kAllExports) {
+        SCOPED_TRACE(choice.name);
+        ExportSession session;
+        session.SelectGrid(TinyGrid(), TinyValues());
+        session.HandTheDialog(platform::MakeObject<OtherApplication>(session.Host().App()));
+        ASSERT_EQ(session.ConvertTo(choice, "out.txt", TinyWindowBoxes()), TinyGolden(choice));
+        ASSERT_EQ(session.Host().Progress().Dialogs().size(), 1u);
+        EXPECT_EQ(session.Host().Progress().Dialogs()[0]->window, session.Host().App()->hWnd());
+    }
+}
+
 struct ProgressCase {
     const char* what;
     ExportChoice choice;
@@ -64,7 +104,7 @@ struct ProgressCase {
     std::int32_t rows;
     ExtentBoxes boxes;
     Ranges ranges;
-    std::vector<std::string> messages;  // one per step
+    std::vector<std::string> messages;  // one per step, put after it
 };
 
 TEST(ProgressTest, RangesAndMessagesFollowTheBlocksOrTheWindow) {
@@ -98,7 +138,7 @@ TEST(ProgressTest, RangesAndMessagesFollowTheBlocksOrTheWindow) {
         ASSERT_EQ(session.Host().Progress().Dialogs().size(), 1u);
         const headless::ProgressLog& log = *session.Host().Progress().Dialogs()[0];
         EXPECT_EQ(log.Ranges(), c.ranges);
-        EXPECT_EQ(log.StepCount(), c.messages.size());
+        EXPECT_EQ(MessageOfEachStep(log), c.messages);
         EXPECT_EQ(log.Messages(), c.messages);
         EXPECT_EQ(log.last.step_value, 1);
     }
@@ -152,12 +192,66 @@ TEST(ProgressTest, ZmapXyzOf2500ColumnsGivesEveryColumnItsOwnEasting) {
     EXPECT_EQ(eastings.size(), 2500u);
 }
 
+// A host's cursor that hands over one cell at a time, whatever block size is asked for: a grid of
+// one line of cells then takes as many blocks as it has cells.
+class CellByCellCursor final : public platform::ComObject<platform::IPixelBlockCursor> {
+public:
+    void InitByRaster(platform::IRaster* raster) override {
+        cursor_->InitByRaster(raster);
+        cursor_->UpdateBlockSize(1, 1);
+    }
+    void UpdateBlockSize(std::int32_t, std::int32_t) override {}
+    platform::ComPtr<platform::IPixelBlock> NextBlock(std::int32_t& column, std::int32_t& row, std::int32_t& width,
+                                                      std::int32_t& height) override {
+        return cursor_->NextBlock(column, row, width, height);
+    }
+
+private:
+    platform::ComPtr<platform::IPixelBlockCursor> cursor_ = platform::NewPixelBlockCursor();
+};
+
+// The block counter holds 32767 blocks: a grid of that many runs to its end, and the 32768th block
+// of a longer one overflows the counter, after the lines of all the blocks before it are written.
+TEST(ProgressTest, The32768thBlockOverflowsTheBlockCounter) {
+    const struct {
+        ExportChoice choice;
+        bool by_columns;  // the grid is one row of cells, else one column
+        std::int32_t blocks;
+        const char* last_header_line;
+        const char* line;
+    } cases[] = {
+        {kZmapGrid, true, 32767, "@\n", " 1.00000000E+00\n"},
+        {kZmapGrid, true, 32768, "@\n", " 1.00000000E+00\n"},
+        {kGxf, false, 32767, "#GRID\r\n", "1 \r\n"},
+        {kGxf, false, 32768, "#GRID\r\n", "1 \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.choice.name) + " of " + std::to_string(c.blocks) + " blocks");
+        ExportSession session;
+        platform::RegisterClass<CellByCellCursor>(platform::PixelBlockCursor::clsid, platform::PixelBlockCursor::progid);
+        session.SelectGrid(GridOf(c.by_columns ? c.blocks : 1, c.by_columns ? 1 : c.blocks),
+                           std::vector<double>(static_cast<std::size_t>(c.blocks), 1));
+        const std::optional<std::string> file = session.ConvertTo(c.choice, "long.txt");
+        const bool overflows = c.blocks > 32767;
+        EXPECT_EQ(session.MessageTexts(), overflows ? std::vector<std::string>{ErrorReport(c.choice, "6", "Overflow")}
+                                                    : std::vector<std::string>{});
+        ASSERT_TRUE(file);
+        const std::size_t header_end = file->find(c.last_header_line) + std::string_view(c.last_header_line).size();
+        std::string lines;
+        for (int block = 0; block < 32767; ++block) lines += c.line;
+        EXPECT_TRUE(file->substr(header_end) == lines) << file->size() - header_end << " bytes of cells";
+        const std::vector<std::string> messages = session.Host().Progress().Dialogs().at(0)->Messages();
+        ASSERT_EQ(messages.size(), 32767u);
+        EXPECT_EQ(messages.back(), "Finishing 32767 of  33 grid blocks......");
+    }
+}
+
 TEST(ProgressTest, GxfOf1001RowsIsTheFileOfOneBlock) {
     ExportSession session;
     session.SelectGrid(GridOf(3, 1001), Counting(3 * 1001), "Tall");
     std::string expected =
         "#TITLE\r\nTall\r\n#POINTS\r\n3\r\n#ROWS\r\n1001\r\n#PTSEPARATION\r\n1\r\n#RWSEPARATION\r\n1\r\n"
-        "#XORIGIN\r\n0\r\n#YORIGIN\r\n0\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n";
+        "#XORIGIN\r\n0.5\r\n#YORIGIN\r\n1000.5\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n";
     for (int row = 0; row < 1001; ++row) {
         expected += std::to_string(3 * row) + " " + std::to_string(3 * row + 1) + " " + std::to_string(3 * row + 2) +
                     " \r\n";

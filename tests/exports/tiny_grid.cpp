@@ -11,14 +11,14 @@ headless::MemoryGrid TinyGrid() {
     grid.xmin = 1000;
     grid.ymin = 5000;
     grid.cell_width = 25;
-    grid.cell_height = 25;
+    grid.cell_height = 20;
     grid.no_data = -9999;
     return grid;
 }
 
 std::vector<double> TinyValues() { return {1.5, -2, -9999, 0, 250, 3.25}; }
 
-ExtentBoxes TinyWindowBoxes() { return {"1030", "1070", "5000", "5040"}; }
+ExtentBoxes TinyWindowBoxes() { return {"1030", "1070", "5000", "5030"}; }
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string WindowGolden(std::string_view format) {
                "!\n"
                "@Depth HEADER, GRID, 5\n"
                "15 , 0.10000000E+31,  , 7 , 1\n"
-               "2, 2, 1037.5, 1062.5, 5012.5, 5037.5\n"
+               "2, 2, 1037.5, 1062.5, 5010, 5030\n"
                "25, 0. , 0.\n"
                "@\n"
                " -2.0000000E+00 2.50000000E+02\n"
@@ -48,13 +48,13 @@ std::string WindowGolden(std::string_view format) {
                " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
                " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
                "@\n"
-               "1.03750000E+03 5.03750000E+03 -2.0000000E+00\n"
-               "1.03750000E+03 5.01250000E+03 2.50000000E+02\n"
-               "1.06250000E+03 5.03750000E+03 0.10000000E+31\n"
-               "1.06250000E+03 5.01250000E+03 3.25000000E+00\n";
+               "1.03750000E+03 5.03000000E+03 -2.0000000E+00\n"
+               "1.03750000E+03 5.01000000E+03 2.50000000E+02\n"
+               "1.06250000E+03 5.03000000E+03 0.10000000E+31\n"
+               "1.06250000E+03 5.01000000E+03 3.25000000E+00\n";
     }
-    return "#TITLE\r\nDepth\r\n#POINTS\r\n2\r\n#ROWS\r\n2\r\n#PTSEPARATION\r\n25\r\n#RWSEPARATION\r\n25\r\n"
-           "#XORIGIN\r\n1025\r\n#YORIGIN\r\n5000\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n"
+    return "#TITLE\r\nDepth\r\n#POINTS\r\n2\r\n#ROWS\r\n2\r\n#PTSEPARATION\r\n25\r\n#RWSEPARATION\r\n20\r\n"
+           "#XORIGIN\r\n1037.5\r\n#YORIGIN\r\n5030\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n"
            "-2 -1e32 \r\n"
            "250 3.25 \r\n";
 }
@@ -72,7 +72,7 @@ std::string TinyGolden(const ExportChoice& choice) {
                "!\n"
                "@Depth HEADER, GRID, 5\n"
                "15 , 0.10000000E+31,  , 7 , 1\n"
-               "2, 3, 1012.5, 1062.5, 5012.5, 5037.5\n"
+               "2, 3, 1012.5, 1062.5, 5010, 5030\n"
                "25, 0. , 0.\n"
                "@\n"
                " 1.50000000E+00 0.00000000E+00\n"
@@ -90,12 +90,12 @@ std::string TinyGolden(const ExportChoice& choice) {
                " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
                " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
                "@\n"
-               "1.01250000E+03 5.03750000E+03 1.50000000E+00\n"
-               "1.01250000E+03 5.01250000E+03 0.00000000E+00\n"
-               "1.03750000E+03 5.03750000E+03 -2.0000000E+00\n"
-               "1.03750000E+03 5.01250000E+03 2.50000000E+02\n"
-               "1.06250000E+03 5.03750000E+03 0.10000000E+31\n"
-               "1.06250000E+03 5.01250000E+03 3.25000000E+00\n";
+               "1.01250000E+03 5.03000000E+03 1.50000000E+00\n"
+               "1.01250000E+03 5.01000000E+03 0.00000000E+00\n"
+               "1.03750000E+03 5.03000000E+03 -2.0000000E+00\n"
+               "1.03750000E+03 5.01000000E+03 2.50000000E+02\n"
+               "1.06250000E+03 5.03000000E+03 0.10000000E+31\n"
+               "1.06250000E+03 5.01000000E+03 3.25000000E+00\n";
     }
     return "#TITLE\r\n"
            "Depth\r\n"
@@ -106,11 +106,11 @@ std::string TinyGolden(const ExportChoice& choice) {
            "#PTSEPARATION\r\n"
            "25\r\n"
            "#RWSEPARATION\r\n"
-           "25\r\n"
+           "20\r\n"
            "#XORIGIN\r\n"
-           "1000\r\n"
+           "1012.5\r\n"
            "#YORIGIN\r\n"
-           "5000\r\n"
+           "5030\r\n"
            "#SENSE\r\n"
            "-2 \r\n"
            "#DUMMY\r\n"

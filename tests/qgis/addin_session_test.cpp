@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "command/cls_tallowmere.h"
+#include "contract/host_contract.h"
 #include "hosts/headless/addin/add_in.h"
 #include "hosts/headless/carto/map_document.h"
 #include "hosts/qgis/addin/addin_session.h"

@@ -121,12 +121,7 @@ TEST(GdalLayerRefusalTest, RefusesWhatTheCommandRefusesWithItsReason) {
         qgis_test::WriteGeoTiff(path, raster);
         const std::unique_ptr<QgsRasterLayer> layer = qgis_test::GdalLayer(path, "Warped");
 
-        std::string command_reason;
-        try {
-            cli::GdalRasterSource::Open(path);
-        } catch (const cli::CommandError& error) {
-            command_reason = error.what();
-        }
+        const std::string command_reason = cli::GdalRasterSource::Open(path)->Refusal();
         ASSERT_FALSE(command_reason.empty());
         const std::string ours = Description([&] { qgishost::OpenLayerRaster(*layer); });
         EXPECT_EQ(ours, "The layer \"Warped\" cannot be exported: " + command_reason);

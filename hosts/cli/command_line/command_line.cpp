@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "hosts/cli/command_error.h"
+#include "platform/com/com_error.h"
+#include "platform/runtime/text_to_number.h"
 
 namespace cli {
 namespace {
@@ -41,6 +43,55 @@ std::optional<std::string> InlineValue(const std::string& argument, std::string_
 
 bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+// The first control character of a UTF-8 text (C0, DEL or C1) as "U+000A", or none.
+std::optional<std::string> ControlCharacterIn(std::string_view text) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto code = static_cast<unsigned char>(text[i]);
+        if (code >= 0x80) {
+            // Of the other characters only C1, U+0080 to U+009F, is control: C2 80 to C2 9F.
+            const auto next = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : 0);
+            if (code != 0xC2 || next < 0x80 || next > 0x9F) continue;
+            code = next;
+        }
+        if (code < 0x20 || code >= 0x7F) return std::string("U+00") + kHex[code >> 4] + kHex[code & 0xF];
+    }
+    return std::nullopt;
+}
+
+// The four --subset values: each a finite number with "." as its decimal point, as the dialog's
+// extent boxes take it, and each minimum below its maximum.
+void CheckSubset(const std::array<std::string, 4>& edges, const ArgumentCursor& cursor) {
+    constexpr std::array<const char*, 4> kNames{"XMIN", "XMAX", "YMIN", "YMAX"};
+    std::array<double, 4> values{};
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const std::string named = std::string("--subset ") + kNames[i] + " \"" + edges[i] + "\"";
+        try {
+            values[i] = platform::TextToDouble(edges[i], ".");
+        } catch (const platform::ComError& error) {
+            if (error.Number() == platform::kOverflow) cursor.Fail(named + " is beyond the largest number");
+            cursor.Fail(named + " is not a number; write it in digits with \".\" as the decimal point "
+                                "(413010.5, -1e3)");
+        }
+    }
+    for (std::size_t i = 0; i < edges.size(); i += 2) {
+        if (!(values[i] < values[i + 1])) {
+            cursor.Fail(std::string("--subset ") + kNames[i] + " " + edges[i] + " is not less than " + kNames[i + 1] +
+                        " " + edges[i + 1]);
+        }
+    }
+}
+
 Request ParseExport(std::span<const std::string> arguments) {
     ArgumentCursor cursor(arguments, "export");
     ExportRequest request;
@@ -52,6 +103,12 @@ Request ParseExport(std::span<const std::string> arguments) {
         const std::optional<std::string> text = FormatText(given);
         if (!text) cursor.Fail("unknown format \"" + given + "\" (use \"ZMAP GRID\", \"ZMAP XYZ\" or \"GXF ASCII\")");
         request.format = *text;
+    };
+    auto set_layer_name = [&](const std::string& name) {
+        if (const std::optional<std::string> control = ControlCharacterIn(name)) {
+            cursor.Fail("--layer-name holds a control character (" + *control + "); a layer name is one line of text");
+        }
+        request.layer_name = name;
     };
     while (!cursor.Done()) {
         const std::string& argument = cursor.Take();
@@ -69,11 +126,12 @@ Request ParseExport(std::span<const std::string> arguments) {
             std::array<std::string, 4> edges;
             // The edges are taken as they stand, a leading minus sign included.
             for (std::string& edge : edges) edge = cursor.TakeValue("--subset (XMIN XMAX YMIN YMAX)");
+            CheckSubset(edges, cursor);
             request.subset = edges;
         } else if (argument == "--layer-name") {
-            request.layer_name = cursor.TakeValue(argument);
+            set_layer_name(cursor.TakeValue(argument));
         } else if (const std::optional<std::string> name = InlineValue(argument, "--layer-name")) {
-            request.layer_name = *name;
+            set_layer_name(*name);
         } else if (argument == "--overwrite") {
             request.overwrite = true;
         } else if (argument == "--progress") {
@@ -89,6 +147,9 @@ Request ParseExport(std::span<const std::string> arguments) {
     if (quiet_given) request.progress = ProgressMode::Quiet;
     if (paths.size() < 2) cursor.Fail(paths.empty() ? "INPUT and OUTPUT are missing" : "OUTPUT is missing");
     if (paths.size() > 2) cursor.Fail("too many arguments: " + paths[2]);
+    if (paths[0].empty()) cursor.Fail("INPUT is empty");
+    if (paths[1].empty()) cursor.Fail("OUTPUT is empty");
+    if (paths[1] == "-") cursor.Fail("OUTPUT is \"-\", but the command writes files only, not standard output");
     request.input = paths[0];
     request.output = paths[1];
     return request;
@@ -112,6 +173,7 @@ Request ParseInfo(std::span<const std::string> arguments) {
     }
     if (paths.empty()) cursor.Fail("INPUT is missing");
     if (paths.size() > 1) cursor.Fail("too many arguments: " + paths[1]);
+    if (paths[0].empty()) cursor.Fail("INPUT is empty");
     return InfoRequest{paths[0]};
 }
 
@@ -124,7 +186,9 @@ std::optional<std::string> FormatText(const std::string& given) {
     };
     constexpr Name kFormats[] = {{"ZMAP GRID", "zmap-grid"}, {"ZMAP XYZ", "zmap-xyz"}, {"GXF ASCII", "gxf"}};
     for (const Name& format : kFormats) {
-        if (given == format.text || given == format.short_name) return std::string(format.text);
+        if (SameIgnoringCase(given, format.text) || SameIgnoringCase(given, format.short_name)) {
+            return std::string(format.text);
+        }
     }
     return std::nullopt;
 }

@@ -39,11 +39,14 @@ using Request = std::variant<HelpRequest, VersionRequest, ExportRequest, InfoReq
 
 // What the arguments after the program's name ask for. Raises UsageError for anything else:
 // no verb, an unknown verb or option, a missing option value, a FORMAT that is not one of the
-// dialog's texts or their short names, --progress with --quiet, a wrong number of paths.
+// dialog's texts or their short names, a --subset value that is not a finite "."-decimal number
+// or a minimum not below its maximum, a --layer-name with a control character, --progress with
+// --quiet, a wrong number of paths, an empty path, "-" as OUTPUT.
 Request ParseCommandLine(std::span<const std::string> arguments);
 
 // The dialog's format text for a FORMAT given on the command line: the text itself ("ZMAP GRID",
-// "ZMAP XYZ", "GXF ASCII") or its short name (zmap-grid, zmap-xyz, gxf); none for anything else.
+// "ZMAP XYZ", "GXF ASCII") or its short name (zmap-grid, zmap-xyz, gxf), in any letter case;
+// none for anything else.
 std::optional<std::string> FormatText(const std::string& given);
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "hosts/cli/gdal/gdal_raster_source.h"
 
 #include <cpl_error.h>
+#include <cpl_string.h>
 
 #include <array>
 #include <cstring>
@@ -77,7 +78,8 @@ GdalRasterSource::GdalRasterSource(std::string path, Dataset dataset)
       width_(GDALGetRasterXSize(dataset_.get())),
       height_(GDALGetRasterYSize(dataset_.get())),
       layout_(LayoutOf(path_, band_)),
-      placement_(PlaceGrid(path_, width_, height_, ReadGeoTransform(dataset_.get()))),
+      geotransform_(ReadGeoTransform(dataset_.get())),
+      placement_(PlaceGrid(width_, height_, geotransform_)),
       no_data_(ReadNoData(band_)) {}
 
 void GdalRasterSource::ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
@@ -86,6 +88,7 @@ void GdalRasterSource::ReadWindow(std::int32_t column, std::int32_t row, std::in
     const CPLErr read = GDALRasterIO(band_, GF_Read, column, row, columns, rows, cells, columns, rows,
                                      layout_.buffer_type, 0, 0);
     if (read != CE_None) {
+        read_failed_ = true;
         throw platform::ComError(platform::E_FAIL, path_ + ": reading cells failed: " +
                                                        LastGdalMessage("GDAL gave no reason"));
     }
@@ -99,6 +102,33 @@ std::string GdalRasterSource::DriverName() const {
 std::string GdalRasterSource::GdalTypeName() const {
     const char* name = GDALGetDataTypeName(GDALGetRasterDataType(band_));
     return name != nullptr ? name : "";
+}
+
+int GdalRasterSource::BandCount() const { return GDALGetRasterCount(dataset_.get()); }
+
+std::optional<std::array<double, 2>> GdalRasterSource::ScaleAndOffset() const {
+    int has_scale = 0;
+    int has_offset = 0;
+    const double scale = GDALGetRasterScale(band_, &has_scale);
+    const double offset = GDALGetRasterOffset(band_, &has_offset);
+    if ((has_scale == 0 || scale == 1.0) && (has_offset == 0 || offset == 0.0)) return std::nullopt;
+    return std::array<double, 2>{has_scale != 0 ? scale : 1.0, has_offset != 0 ? offset : 0.0};
+}
+
+std::optional<std::string> GdalRasterSource::MaskBand() const {
+    const int flags = GDALGetMaskFlags(band_);
+    if ((flags & (GMF_ALL_VALID | GMF_NODATA)) != 0) return std::nullopt;
+    if ((flags & GMF_ALPHA) != 0) return "an alpha band";
+    if ((flags & GMF_PER_DATASET) != 0) return "a mask of the whole dataset";
+    return "a mask band of its own";
+}
+
+std::vector<std::string> GdalRasterSource::Files() const {
+    std::vector<std::string> files;
+    char** list = GDALGetFileList(dataset_.get());
+    for (char** file = list; file != nullptr && *file != nullptr; ++file) files.emplace_back(*file);
+    CSLDestroy(list);
+    return files;
 }
 
 }  // namespace cli

@@ -2,10 +2,12 @@
 
 #include <gdal.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/cli/gdal/gdal_cell_layout.h"
 #include "hosts/cli/gdal/grid_placement.h"
@@ -18,10 +20,9 @@ namespace cli {
 class GdalRasterSource final : public platform::RasterSource {
 public:
     // Opens the raster at `path` read-only. Raises CommandError, naming the file, when GDAL
-    // cannot open it as a raster, when it has no band, when its cell type holds no cells, or
-    // when its grid is rotated, sheared or not north-up (see PlaceGrid).
+    // cannot open it as a raster, when it has no band, or when its cell type holds no cells. A
+    // grid that the exports cannot take (see PlaceGrid) opens with its Refusal.
     static std::shared_ptr<GdalRasterSource> Open(const std::string& path);
-
 
     std::int32_t Width() const override { return width_; }
     std::int32_t Height() const override { return height_; }
@@ -39,6 +40,21 @@ public:
     // GDAL's name of the band's own cell type ("Int16", "CFloat32").
     std::string GdalTypeName() const;
     bool Georeferenced() const noexcept { return placement_.georeferenced; }
+    // Why the exports cannot take this grid; empty when they can.
+    const std::string& Refusal() const noexcept { return placement_.refusal; }
+    const std::optional<std::array<double, 6>>& GeoTransform() const noexcept { return geotransform_; }
+    int BandCount() const;
+    // The first band's scale and offset, when it declares either; the exports write the cells
+    // as stored.
+    std::optional<std::array<double, 2>> ScaleAndOffset() const;
+    // What masks the first band beyond its no-data value ("an alpha band", "a mask of the whole
+    // dataset", "a mask band of its own"); none when nothing does. The exports ignore it.
+    std::optional<std::string> MaskBand() const;
+    // Whether a read of cells has failed.
+    bool ReadFailed() const noexcept { return read_failed_; }
+    // Every file GDAL reads for the raster: the one opened, its side files, the sources of a
+    // virtual raster.
+    std::vector<std::string> Files() const;
 
     struct DatasetCloser {
         void operator()(void* dataset) const noexcept { GDALClose(dataset); }
@@ -55,8 +71,10 @@ private:
     std::int32_t width_;
     std::int32_t height_;
     CellLayout layout_;
+    std::optional<std::array<double, 6>> geotransform_;
     GridPlacement placement_;
     std::optional<double> no_data_;
+    bool read_failed_ = false;
 };
 
 }  // namespace cli

@@ -4,18 +4,22 @@ namespace cli {
 
 void Console::Say(std::string_view text) {
     EndProgress();
-    std::string lines;
-    for (;;) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines += "tallowmere: ";
-        lines += line;
-        lines += '\n';
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
+    std::string line = "tallowmere: ";
+    bool line_break = false;
+    bool empty = true;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            line_break = !empty;
+            continue;
+        }
+        if (line_break) line += ": ";
+        line_break = false;
+        empty = false;
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte < 0x20 || byte == 0x7F ? '?' : c;
     }
-    std::fputs(lines.c_str(), stream_);
+    line += '\n';
+    std::fputs(line.c_str(), stream_);
     std::fflush(stream_);
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string_view>
 
+#include "contract/host_contract.h"
 #include "platform/forms/combo_box.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/form.h"
@@ -50,10 +51,10 @@ private:
 
 }  // namespace
 
-bool IsWarningText(const std::string& text) { return text == "Complex grid values are not supported!"; }
+bool IsWarningText(const std::string& text) { return text == tallowmere::kComplexCellsWarning; }
 
-TerminalForms::TerminalForms(DialogAnswers answers, Console& console, bool quiet)
-    : answers_(std::move(answers)), console_(console), quiet_(quiet), replaced_(platform::SetFormsBackend(this)) {}
+TerminalForms::TerminalForms(DialogAnswers answers, Console& console)
+    : answers_(std::move(answers)), console_(console), replaced_(platform::SetFormsBackend(this)) {}
 
 TerminalForms::~TerminalForms() { platform::SetFormsBackend(replaced_); }
 
@@ -97,18 +98,26 @@ void TerminalForms::AnswerExportDialog(platform::Form& form) {
 }
 
 platform::MsgBoxResult TerminalForms::ShowMessageBox(const platform::MessageBoxRequest& request) {
-    const bool warning = IsWarningText(request.text);
-    if (!warning) ++outcome_.error_boxes;
-    if (!(warning && quiet_)) console_.Say(request.text);
+    if (!IsWarningText(request.text)) {
+        ++outcome_.error_boxes;
+        outcome_.last_error_box = request.text;
+    }
+    if (outcome_.refusal.empty()) console_.Say(request.text);
     return request.buttons == platform::MsgBoxButtons::YesNo ? platform::kMsgBoxYes : platform::kMsgBoxOk;
 }
 
 std::optional<std::string> TerminalForms::ShowSaveDialog(const platform::SaveDialogSettings&) {
     if (save_dialogs_++ > 0) return std::nullopt;
+    SaveAnswer answer = answers_.choose_output();
+    if (!answer.refusal.empty()) {
+        outcome_.refusal = std::move(answer.refusal);
+        return std::nullopt;
+    }
     outcome_.output_chosen = true;
-    return answers_.output;
+    chosen_path_ = std::move(answer.path);
+    return chosen_path_;
 }
 
-bool TerminalForms::ConfirmOverwrite(const std::string&) { return answers_.replace_existing; }
+bool TerminalForms::ConfirmOverwrite(const std::string& path) { return path == chosen_path_; }
 
 }  // namespace cli

@@ -9,13 +9,16 @@
 
 namespace cli {
 
-// The progress line of a dialog at a moment: its message (or, before there is one, its title),
-// a bar and the percentage of its range that its position has reached.
-std::string ProgressLine(const platform::ProgressState& state);
+// The progress line: `message`, a bar and the percentage that `fraction` (0 to 1) gives, each
+// rounded down, so that 100% shows only for the whole.
+std::string ProgressLine(const std::string& message, double fraction);
 
 // The command's progress backend, installed for as long as it lives. A shown progress dialog is
-// a progress line on the console when `draw` is set. Whether drawn or not, a Ctrl-C noted by an
-// InterruptWatch presses the dialog's Cancel at its next change.
+// a progress line on the console when `draw` is set. The line measures the whole job: the steps
+// the dialog has taken against the job's total (ExpectSteps), whatever range each block of the
+// job sets; it never goes back, and shows 100% once, when the dialog is hidden at the end of the
+// job. Whether drawn or not, a stop signal noted by an InterruptWatch presses the dialog's Cancel
+// at its next change.
 class TerminalProgress final : public platform::ProgressBackend {
 public:
     TerminalProgress(Console& console, bool draw);
@@ -23,16 +26,18 @@ public:
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
-    std::unique_ptr<platform::ProgressView> Open(platform::ITrackCancel* tracker, std::int32_t window) override;
+    // The number of steps the next dialog will take in all; without it, each range the dialog
+    // sets is measured on its own.
+    void ExpectSteps(std::int64_t total) noexcept { expected_steps_ = total; }
 
-    // Whether a Ctrl-C pressed the Cancel of a dialog.
-    bool Cancelled() const noexcept { return cancelled_; }
+    std::unique_ptr<platform::ProgressView> Open(platform::ITrackCancel* tracker, std::int32_t window) override;
 
 private:
     friend class TerminalProgressView;
     Console& console_;
     bool draw_;
-    bool cancelled_ = false;
+    bool cancelled_ = false;  // a stop signal has pressed the Cancel of a dialog
+    std::int64_t expected_steps_ = 0;
     platform::ProgressBackend* replaced_;
 };
 

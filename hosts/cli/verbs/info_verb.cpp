@@ -11,6 +11,15 @@
 #include "platform/raster/raster_props.h"
 
 namespace cli {
+namespace {
+
+std::string GeoTransformText(const std::array<double, 6>& gt) {
+    std::string text;
+    for (const double term : gt) text += (text.empty() ? "" : ", ") + ShortestText(term);
+    return text;
+}
+
+}  // namespace
 
 void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
     const std::shared_ptr<GdalRasterSource> source = GdalRasterSource::Open(request.input);
@@ -22,15 +31,23 @@ void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
     const platform::ComPtr<platform::IPnt> cell = band->MeanCellSize();
     const platform::PixelType type = band->PixelType();
     const double no_data = band->NoDataValue().ToDouble();
+    const bool refused = !source->Refusal().empty();
 
     std::string text;
     text += "file:        " + request.input + " (" + source->DriverName() + ")\n";
     text += "width:       " + std::to_string(props->Width()) + "\n";
     text += "height:      " + std::to_string(props->Height()) + "\n";
-    text += "extent:      xmin " + ShortestText(extent->XMin()) + "  ymin " + ShortestText(extent->YMin()) + "  xmax " +
-            ShortestText(extent->XMax()) + "  ymax " + ShortestText(extent->YMax());
-    text += source->Georeferenced() ? "\n" : "  (no geotransform: unit cells from 0, 0)\n";
-    text += "cell size:   " + ShortestText(cell->X()) + " x " + ShortestText(cell->Y()) + "\n";
+    text += "bands:       " + std::to_string(source->BandCount()) +
+            (source->BandCount() > 1 ? " (only the first is exported)\n" : "\n");
+    if (refused) {
+        text +=
+            "extent:      none the exports can use (geotransform " + GeoTransformText(*source->GeoTransform()) + ")\n";
+    } else {
+        text += "extent:      xmin " + ShortestText(extent->XMin()) + "  ymin " + ShortestText(extent->YMin()) +
+                "  xmax " + ShortestText(extent->XMax()) + "  ymax " + ShortestText(extent->YMax());
+        text += source->Georeferenced() ? "\n" : "  (no geotransform: unit cells from 0, 0)\n";
+        text += "cell size:   " + ShortestText(cell->X()) + " x " + ShortestText(cell->Y()) + "\n";
+    }
     text += "pixel type:  " + std::string(platform::PixelTypeName(type)) + " (" +
             std::to_string(static_cast<std::int32_t>(type)) + "), GDAL " + source->GdalTypeName() + "\n";
     if (source->NoData()) {
@@ -39,6 +56,14 @@ void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
         text += "no-data:     none; cells are compared with " + ShortestText(no_data) +
                 (std::isnan(no_data) ? ", which equals no cell\n" : ", which no cell holds\n");
     }
+    if (const std::optional<std::array<double, 2>> scaling = source->ScaleAndOffset()) {
+        text += "scale:       " + ShortestText((*scaling)[0]) + ", offset " + ShortestText((*scaling)[1]) +
+                " (the exports write the stored values)\n";
+    }
+    if (const std::optional<std::string> mask = source->MaskBand()) {
+        text += "mask band:   " + *mask + " (the exports ignore it)\n";
+    }
+    if (refused) text += "export:      not possible: " + source->Refusal() + "\n";
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
         throw CommandError("cannot write to standard output");
     }

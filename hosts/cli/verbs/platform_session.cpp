@@ -6,7 +6,11 @@
 namespace cli {
 
 PlatformSession::PlatformSession()
-    : replaced_store_(platform::SetRegistrationStore(std::make_shared<platform::MemoryRegistrationStore>())) {
+    : replaced_store_(platform::SetRegistrationStore(std::make_shared<platform::MemoryRegistrationStore>())),
+      replaced_locale_(platform::CurrentUserLocale()) {
+    platform::UserLocale locale = platform::ReadUserLocale("");
+    locale.decimal_separator = ".";
+    platform::SetUserLocale(locale);
     platform::RegisterPlatformClasses();
 }
 
@@ -14,6 +18,7 @@ PlatformSession::~PlatformSession() {
     platform::CloseAll();
     platform::UnregisterPlatformClasses();
     platform::SetRegistrationStore(replaced_store_);
+    platform::SetUserLocale(replaced_locale_);
 }
 
 }  // namespace cli

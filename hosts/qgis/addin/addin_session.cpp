@@ -3,9 +3,10 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <string>
 #include <system_error>
 
-#include "command/cls_tallowmere.h"
+#include "contract/host_contract.h"
 #include "platform/classes/platform_classes.h"
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
@@ -75,9 +76,10 @@ std::string AddinLibraryPath() {
         platform::ModulePathOf(reinterpret_cast<const void*>(&platform::RegisterPlatformClasses));
     const std::filesystem::path folder = platform_library.parent_path();
     std::error_code error;
-    const std::filesystem::path library = std::filesystem::canonical(folder / "libtallowmere.so", error);
+    const std::string name(tallowmere::kAddInLibraryName);
+    const std::filesystem::path library = std::filesystem::canonical(folder / name, error);
     if (error) {
-        throw platform::ComError(platform::CO_E_DLLNOTFOUND, "The add-in's library libtallowmere.so is not in " +
+        throw platform::ComError(platform::CO_E_DLLNOTFOUND, "The add-in's library " + name + " is not in " +
                                                                  folder.string() + ": " + error.message() + ".");
     }
     return library.string();

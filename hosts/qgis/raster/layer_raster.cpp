@@ -37,11 +37,14 @@ std::shared_ptr<platform::RasterSource> OpenGdalLayer(const QgsRasterLayer& laye
     // The provider's source is GDAL's own name for the dataset (a file, a /vsi path, a
     // subdataset such as GPKG:file:table), followed by "|option:..." parts when there are any.
     const QString dataset = layer.source().section(QLatin1Char('|'), 0, 0);
+    std::shared_ptr<cli::GdalRasterSource> source;
     try {
-        return cli::GdalRasterSource::Open(dataset.toStdString());
+        source = cli::GdalRasterSource::Open(dataset.toStdString());
     } catch (const cli::CommandError& error) {
         Refuse(name, error.what());
     }
+    if (!source->Refusal().empty()) Refuse(name, source->Refusal());
+    return source;
 }
 
 struct CellKind {

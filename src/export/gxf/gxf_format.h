@@ -18,14 +18,14 @@ struct GxfHeader {
     std::int32_t rows = 0;
     double point_separation = 0.0;
     double row_separation = 0.0;
-    double x_origin = 0.0;  // lower-left corner of the grid's extent
+    double x_origin = 0.0;  // centre of the upper-left cell, the grid's first point
     double y_origin = 0.0;
 };
 
 // Writes the nineteen header lines; the file adds each line's CR LF. `-2` after "#SENSE" is
 // printed as a number, which puts a blank behind it.
 template <class File>
-void WriteGxfHeader(File& out, const GxfHeader& h, std::string_view separator) {
+void WriteGxfHeader(File& out, const GxfHeader& h) {
     std::string text;
     auto whole = [&](std::int32_t value) {
         text.clear();
@@ -34,7 +34,7 @@ void WriteGxfHeader(File& out, const GxfHeader& h, std::string_view separator) {
     };
     auto real = [&](double value) {
         text.clear();
-        AppendDoubleText(text, value, separator);
+        AppendDoubleText(text, value, kFileDecimalSeparator);
         out.PrintLine(text);
     };
     out.PrintLine("#TITLE");
@@ -60,12 +60,12 @@ void WriteGxfHeader(File& out, const GxfHeader& h, std::string_view separator) {
 
 // Gathers the points of a row into lines: a line is printed once it is longer than 65
 // characters, and at the row's last point. Points are taken a few at a time and their texts
-// written one after another, so that the processor overlaps their long chains of steps.
+// written one after another, so that the processor overlaps their long chains of steps; when a
+// run fails inside a row, PrintDueLines prints the lines that the points taken so far made due.
 template <class File>
 class GxfPointWriter {
 public:
-    GxfPointWriter(File& out, NullTest null, std::string_view separator)
-        : out_(out), null_(null), separator_(separator) {}
+    GxfPointWriter(File& out, NullTest null) : out_(out), null_(null) {}
 
     void Clear() {
         line_.Clear();
@@ -77,11 +77,15 @@ public:
         if (pending_ == kPointsAtATime || last_of_row) WritePending(last_of_row);
     }
 
+    // The lines due by the 65-character rule among the points taken; the points after the last
+    // of them stay unprinted, as the row they belong to is not complete.
+    void PrintDueLines() { WritePending(false); }
+
 private:
     static constexpr int kPointsAtATime = 8;
 
     void WritePending(bool ends_row) {
-        const std::size_t room = number_text::NumberTextRoom(separator_) + 1;  // a text and its blank
+        const std::size_t room = number_text::NumberTextRoom(kFileDecimalSeparator) + 1;  // a text and its blank
         for (int i = 0; i < pending_; ++i) {
             char* p = line_.Room(room);
             const double value = pending_values_[i];
@@ -89,12 +93,17 @@ private:
                 std::memcpy(p, kGxfNullText.data(), kGxfNullText.size());
                 p += kGxfNullText.size();
             } else {
-                p = WriteDoubleText(p, value, separator_);
+                p = WriteDoubleText(p, value, kFileDecimalSeparator);
             }
             *p++ = ' ';
             line_.Commit(p);
             if (line_.Size() > 65 || (ends_row && i == pending_ - 1)) {
-                out_.PrintLine(line_.View());
+                try {
+                    out_.PrintLine(line_.View());
+                } catch (...) {
+                    pending_ = 0;  // a print that fails leaves no point for PrintDueLines to print again
+                    throw;
+                }
                 line_.Clear();
             }
         }
@@ -103,7 +112,6 @@ private:
 
     File& out_;
     NullTest null_;
-    std::string_view separator_;
     double pending_values_[kPointsAtATime] = {};
     int pending_ = 0;
     TextLine line_;

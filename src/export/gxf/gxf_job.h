@@ -19,22 +19,23 @@ public:
     static constexpr bool kStamped = false;
 
     // The whole grid takes its cell size from the raster's properties, a subset from the band's.
-    GxfJob(std::string separator, bool subset) : separator_(std::move(separator)), subset_(subset) {}
+    explicit GxfJob(bool subset) : subset_(subset) {}
 
     void ReadHeader(GridViews& grid, const StampTexts& stamp);
     void Open(const std::string& path) { out_.Create(path); }
-    void WriteHeader() { WriteGxfHeader(out_, header_, separator_); }
-    void StartCells(GridViews& grid) { points_.emplace(out_, NullTest(grid.band_props->NoDataValue().ToDouble()), separator_); }
+    void WriteHeader() { WriteGxfHeader(out_, header_); }
+    void StartCells(GridViews& grid) { points_.emplace(out_, NullTest(grid.band_props->NoDataValue().ToDouble())); }
     void StartBlock() { points_->Clear(); }
     void Cell(double value, std::int32_t column, std::int32_t, const BlockPlace& place) {
         points_->Point(value, column == place.width - 1);
     }
     void Close() { out_.Close(); }
+    // After a failure inside a row: the lines its points had made due go into the file first.
+    void PrintDueLines() noexcept;
     void Release() noexcept { out_.Release(); }
     void Discard() noexcept { out_.Discard(); }
 
 private:
-    std::string separator_;
     bool subset_;
     GxfHeader header_;
     RuntimeFileOutput out_;

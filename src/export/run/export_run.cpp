@@ -9,6 +9,7 @@
 #include "export/run/cell_walk.h"
 #include "export/run/error_report.h"
 #include "export/run/progress.h"
+#include "export/run/stamp.h"
 #include "export/subset/narrowing.h"
 #include "export/zmap_grid/zmap_grid_job.h"
 #include "export/zmap_xyz/zmap_xyz_job.h"
@@ -40,7 +41,7 @@ std::string ChooseOutputPath(platform::CommonDialog& dialog, const ExportSetting
 
 StampTexts ReadStamp(GridViews& grid, bool with_date_and_time) {
     StampTexts stamp;
-    stamp.layer_name = grid.layer->Name();
+    stamp.layer_name = LineSafeName(grid.layer->Name());
     if (with_date_and_time) {
         const platform::LocalTime now = platform::Now();
         AppendDateText(stamp.date_text, CalendarDate{now.year, now.month, now.day}, platform::CurrentUserLocale());
@@ -97,6 +98,7 @@ void Run(ExportDialog& dialog, const ExportSettings& settings, Job& job) {
     std::optional<NarrowedRaster> narrowed;
     RunProgress progress;
     auto fail = [&](const ComError& error) {
+        job.PrintDueLines();
         ShowErrorReport(settings, error);
         job.Release();
         RestoreAfterFailure(settings, narrowed);
@@ -148,21 +150,20 @@ void Run(ExportDialog& dialog, const ExportSettings& settings, Job& job) {
 }  // namespace
 
 void RunExport(ExportDialog& dialog, const ExportSettings& settings) noexcept {
-    const std::string separator = platform::CurrentUserLocale().decimal_separator;
     try {
         switch (settings.format) {
             case GridFormat::ZmapGrid: {
-                ZmapGridJob job(separator);
+                ZmapGridJob job;
                 Run(dialog, settings, job);
                 break;
             }
             case GridFormat::ZmapXyz: {
-                ZmapXyzJob job(separator);
+                ZmapXyzJob job;
                 Run(dialog, settings, job);
                 break;
             }
             case GridFormat::Gxf: {
-                GxfJob job(separator, settings.subset);
+                GxfJob job(settings.subset);
                 Run(dialog, settings, job);
                 break;
             }

@@ -8,6 +8,7 @@
 #include "export/number_text/number_text.h"
 #include "export/number_text/text_line.h"
 #include "export/run/null_value.h"
+#include "export/run/stamp.h"
 
 namespace tallowmere {
 
@@ -24,7 +25,7 @@ struct ZmapGridHeader {
 
 // Writes the five stamp lines and the five header lines, one Write each, ending in a line feed.
 template <class Stream>
-void WriteZmapGridHeader(Stream& out, const ZmapGridHeader& h, std::string_view separator) {
+void WriteZmapGridHeader(Stream& out, const ZmapGridHeader& h) {
     std::string line;
     auto emit = [&] {
         line += '\n';
@@ -41,7 +42,7 @@ void WriteZmapGridHeader(Stream& out, const ZmapGridHeader& h, std::string_view 
     emit();
     line = "!";
     emit();
-    line = "@" + h.layer_name + " HEADER, GRID, 5";
+    line = "@" + ZmapHeaderName(h.layer_name) + " HEADER, GRID, 5";
     emit();
     line = "15 , 0.10000000E+31,  , 7 , 1";
     emit();
@@ -50,10 +51,10 @@ void WriteZmapGridHeader(Stream& out, const ZmapGridHeader& h, std::string_view 
     AppendWholeNumberText(line, h.columns);
     for (double corner : {h.x1, h.x2, h.y1, h.y2}) {
         line += ", ";
-        AppendDoubleText(line, corner, separator);
+        AppendDoubleText(line, corner, kFileDecimalSeparator);
     }
     emit();
-    AppendDoubleText(line, h.cell_width, separator);
+    AppendDoubleText(line, h.cell_width, kFileDecimalSeparator);
     line += ", 0. , 0.";
     emit();
     line = "@";
@@ -67,8 +68,7 @@ void WriteZmapGridHeader(Stream& out, const ZmapGridHeader& h, std::string_view 
 template <class Stream>
 class ZmapNodeWriter {
 public:
-    ZmapNodeWriter(Stream& out, NullTest null, std::string_view separator)
-        : out_(out), null_(null), separator_(separator) {}
+    ZmapNodeWriter(Stream& out, NullTest null) : out_(out), null_(null) {}
 
     void StartBlock() { nodes_in_line_ = 0; }
 
@@ -83,7 +83,7 @@ private:
 
     void WriteLine() {
         line_.Clear();
-        char* p = line_.Room(kNodesPerLine * (1 + number_text::NumberTextRoom(separator_)) + 1);
+        char* p = line_.Room(kNodesPerLine * (1 + number_text::NumberTextRoom(kFileDecimalSeparator)) + 1);
         for (int i = 0; i < nodes_in_line_; ++i) {
             *p++ = ' ';
             const double value = line_values_[i];
@@ -91,7 +91,7 @@ private:
                 std::memcpy(p, kZmapNullText.data(), kZmapNullText.size());
                 p += kZmapNullText.size();
             } else {
-                p = WriteZmapValueText(p, value, separator_);
+                p = WriteZmapValueText(p, value, kFileDecimalSeparator);
             }
         }
         *p++ = '\n';
@@ -102,7 +102,6 @@ private:
 
     Stream& out_;
     NullTest null_;
-    std::string_view separator_;
     double line_values_[kNodesPerLine] = {};
     int nodes_in_line_ = 0;
     TextLine line_;

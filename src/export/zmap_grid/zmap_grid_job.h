@@ -17,20 +17,18 @@ public:
     static constexpr OuterLoop kOuter = OuterLoop::Columns;
     static constexpr bool kStamped = true;
 
-    explicit ZmapGridJob(std::string separator) : separator_(std::move(separator)) {}
-
     void ReadHeader(GridViews& grid, const StampTexts& stamp);
     void Open(const std::string& path) { out_.Create(path); }
-    void WriteHeader() { WriteZmapGridHeader(out_, header_, separator_); }
-    void StartCells(GridViews& grid) { nodes_.emplace(out_, NullTest(grid.band_props->NoDataValue().ToDouble()), separator_); }
+    void WriteHeader() { WriteZmapGridHeader(out_, header_); }
+    void StartCells(GridViews& grid) { nodes_.emplace(out_, NullTest(grid.band_props->NoDataValue().ToDouble())); }
     void StartBlock() { nodes_->StartBlock(); }
     void Cell(double value, std::int32_t, std::int32_t row, const BlockPlace& place) { nodes_->Cell(value, row, place.height); }
     void Close() { out_.Close(); }
+    void PrintDueLines() noexcept {}  // every line is written as soon as it is due
     void Release() noexcept { out_.Release(); }
     void Discard() noexcept { out_.Discard(); }
 
 private:
-    std::string separator_;
     ZmapGridHeader header_;
     StreamOutput out_;
     std::optional<ZmapNodeWriter<StreamOutput>> nodes_;

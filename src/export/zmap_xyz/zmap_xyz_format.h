@@ -8,6 +8,7 @@
 #include "export/number_text/number_text.h"
 #include "export/number_text/text_line.h"
 #include "export/run/null_value.h"
+#include "export/run/stamp.h"
 
 namespace tallowmere {
 
@@ -21,7 +22,7 @@ void WriteZmapXyzHeader(Stream& out, const std::string& layer_name, const std::s
         "!     FORMATTED FILE CREATION DATE:  " + date_text,
         "!     FORMATTED FILE CREATION TIME:   " + time_text,
         "!",
-        "@" + layer_name + " HEADER                    ,      DATA,      80,       1",
+        "@" + ZmapHeaderName(layer_name) + " HEADER                    ,      DATA,      80,       1",
         " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0",
         " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0",
         " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0",
@@ -35,11 +36,9 @@ template <class Stream>
 class ZmapXyzLineWriter {
 public:
     // `xmin`, `ymin` are the grid's lower-left corner.
-    ZmapXyzLineWriter(Stream& out, NullTest null, std::string_view separator, double xmin, double ymin,
-                      double cell_width, double cell_height)
+    ZmapXyzLineWriter(Stream& out, NullTest null, double xmin, double ymin, double cell_width, double cell_height)
         : out_(out),
           null_(null),
-          separator_(separator),
           cell_width_(cell_width),
           cell_height_(cell_height),
           east_offset_(cell_width * 0.5 + xmin),
@@ -53,7 +52,7 @@ public:
         // column to the next.
         if (column != easting_column_) {
             line_.Clear();
-            AppendZmapValueText(line_, column * cell_width_ + east_offset_, separator_);
+            AppendZmapValueText(line_, column * cell_width_ + east_offset_, kFileDecimalSeparator);
             line_.Append(' ');
             easting_size_ = line_.Size();
             easting_column_ = column;
@@ -64,7 +63,7 @@ public:
         }
         std::string& northing = northings_[static_cast<std::size_t>(row)];
         if (northing.empty()) {
-            AppendZmapValueText(northing, (rows - 1 - row) * cell_height_ + north_offset_, separator_);
+            AppendZmapValueText(northing, (rows - 1 - row) * cell_height_ + north_offset_, kFileDecimalSeparator);
             northing += ' ';
         }
 
@@ -73,7 +72,7 @@ public:
         if (null_.IsNull(value)) {
             line_.Append(kZmapNullText);
         } else {
-            AppendZmapValueText(line_, value, separator_);
+            AppendZmapValueText(line_, value, kFileDecimalSeparator);
         }
         line_.Append('\n');
         out_.Write(line_.View());
@@ -82,7 +81,6 @@ public:
 private:
     Stream& out_;
     NullTest null_;
-    std::string_view separator_;
     double cell_width_;
     double cell_height_;
     double east_offset_;

@@ -16,8 +16,7 @@ void ZmapXyzJob::ReadHeader(GridViews& grid, const StampTexts& stamp) {
 }
 
 void ZmapXyzJob::StartCells(GridViews& grid) {
-    lines_.emplace(out_, NullTest(grid.band_props->NoDataValue().ToDouble()), separator_, xmin_, ymin_, cell_width_,
-                   cell_height_);
+    lines_.emplace(out_, NullTest(grid.band_props->NoDataValue().ToDouble()), xmin_, ymin_, cell_width_, cell_height_);
 }
 
 }  // namespace tallowmere

@@ -17,8 +17,6 @@ public:
     static constexpr OuterLoop kOuter = OuterLoop::Columns;
     static constexpr bool kStamped = true;
 
-    explicit ZmapXyzJob(std::string separator) : separator_(std::move(separator)) {}
-
     void ReadHeader(GridViews& grid, const StampTexts& stamp);
     void Open(const std::string& path) { out_.Create(path); }
     void WriteHeader() { WriteZmapXyzHeader(out_, stamp_.layer_name, stamp_.date_text, stamp_.time_text); }
@@ -28,11 +26,11 @@ public:
         lines_->Cell(value, place.left + column, row, place.height);
     }
     void Close() { out_.Close(); }
+    void PrintDueLines() noexcept {}  // every line is written as soon as it is due
     void Release() noexcept { out_.Release(); }
     void Discard() noexcept { out_.Discard(); }
 
 private:
-    std::string separator_;
     StampTexts stamp_;
     double xmin_ = 0.0, ymin_ = 0.0, cell_width_ = 0.0, cell_height_ = 0.0;
     StreamOutput out_;

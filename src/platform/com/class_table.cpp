@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/com/com_error.h"
+#include "platform/com/host_call.h"
 #include "platform/com/prog_id.h"
 #include "platform/com/registration_store.h"
 
@@ -40,7 +41,10 @@ std::optional<GUID> ClassNamed(std::string_view progid) {
     return CurrentRegistrationStore().FindProgId(progid);
 }
 
+// A creation is a call into the host like any other: it announces itself, so that it can be
+// counted and made to fail.
 void* NewObject(IClassFactory& factory, const GUID& clsid, const GUID& iid) {
+    HostCall("IClassFactory.CreateInstance");
     void* object = nullptr;
     const HRESULT hr = factory.CreateInstance(nullptr, iid, &object);
     if (Succeeded(hr) && object != nullptr) return object;

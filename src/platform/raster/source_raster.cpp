@@ -235,8 +235,11 @@ public:
         HostCall("IRasterProps.NoDataValue");
         return Variant(description_->no_data);
     }
+    // The source's own cell size while the grid is the source's, so that it is not worked out
+    // again with the rounding of extent / size; that of the grid put on the raster otherwise.
     ComPtr<IPnt> MeanCellSize() override {
         HostCall("IRasterProps.MeanCellSize");
+        if (IsSourceGrid()) return PntOf(description_->frame.cell_width, description_->frame.cell_height);
         return PntOf((grid_.extent.xmax - grid_.extent.xmin) / grid_.width,
                      (grid_.extent.ymax - grid_.extent.ymin) / grid_.height);
     }
@@ -259,6 +262,13 @@ public:
     }
 
 private:
+    bool IsSourceGrid() const {
+        const GridFrame& own = description_->frame.grid;
+        return grid_.width == own.width && grid_.height == own.height && grid_.extent.xmin == own.extent.xmin &&
+               grid_.extent.ymin == own.extent.ymin && grid_.extent.xmax == own.extent.xmax &&
+               grid_.extent.ymax == own.extent.ymax;
+    }
+
     std::shared_ptr<RasterSource> source_;
     std::shared_ptr<const SourceDescription> description_;
     GridFrame grid_;

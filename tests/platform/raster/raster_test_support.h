@@ -47,11 +47,11 @@ private:
     std::shared_ptr<platform::RasterSource> inner_;
 };
 
-// Sets the pixel-block memory limit for one test and puts the default back.
+// Sets the pixel-block memory limit for one test and puts the machine's default back.
 class ByteLimit {
 public:
     explicit ByteLimit(std::size_t bytes) { platform::SetPixelBlockByteLimit(bytes); }
-    ~ByteLimit() { platform::SetPixelBlockByteLimit(platform::kDefaultPixelBlockByteLimit); }
+    ~ByteLimit() { platform::SetPixelBlockByteLimit(0); }
     ByteLimit(const ByteLimit&) = delete;
     ByteLimit& operator=(const ByteLimit&) = delete;
 };

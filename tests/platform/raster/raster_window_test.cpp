@@ -129,6 +129,33 @@ TEST_F(NarrowedRaster, MeanCellSizeFollowsTheExtentAndSize) {
     EXPECT_EQ(cell->Y(), 25.0);
 }
 
+// Cells of 0.0025 from (1000, 5000), four to a side: extent / size is 0.00249999999999773.
+TEST(FineRaster, ReportsItsSourcesCellSizeWhileItsGridIsTheSources) {
+    const headless::MemoryGrid grid{4, 4, 1000, 5000, 0.0025, 0.0025, platform::PixelType::Double, std::nullopt};
+    ComPtr<platform::IRaster> raster =
+        platform::CreateRaster(headless::MemoryRasterSource::FromValues(grid, Counting(4, 4)));
+    ComPtr<IRasterProps> props = raster.As<IRasterProps>();
+    ComPtr<IRasterProps> band = raster.As<platform::IRasterBandCollection>()->Item(0).As<IRasterProps>();
+    const auto expect_cell = [&](double width, double height) {
+        ComPtr<platform::IPnt> cell = props->MeanCellSize();
+        EXPECT_EQ(cell->X(), width);
+        EXPECT_EQ(cell->Y(), height);
+    };
+    ComPtr<platform::IEnvelope> own = props->Extent();
+    ASSERT_NE(own->Width() / 4, 0.0025);
+    expect_cell(0.0025, 0.0025);
+
+    props->PutWidth(2);
+    props->PutHeight(2);
+    props->PutExtent(Envelope(1000, 5000, own->XMax(), own->YMax()).Get());
+    expect_cell(own->Width() / 2, own->Height() / 2);
+
+    props->PutExtent(band->Extent().Get());
+    props->PutHeight(4);
+    props->PutWidth(4);
+    expect_cell(0.0025, 0.0025);
+}
+
 TEST_F(NarrowedRaster, EachCellSamplesTheSourceAtItsCentre) {
     // Cells of 12.5: every source cell is read twice in each direction.
     Narrow(4, 2, 1025, 5025, 1075, 5050);

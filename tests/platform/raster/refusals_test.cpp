@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "hosts/headless/raster/memory_raster_source.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
+#include "platform/raster/pixel_block_object.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 #include "tests/platform/raster/raster_test_support.h"
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"BlockOfNaNCells", CreateBlock(kNaN, 1)},
         Refusal{"BlockOfInfiniteCells", CreateBlock(kInf, 1)},
         Refusal{"BlockWiderThanAGridCanBe", CreateBlock(1e20, 1)},
-        Refusal{"BlockBeyondTheDefaultLimit", CreateBlock(100000, 100000)},
+        // 1.6 PB of doubles: more than half the memory of any machine.
+        Refusal{"BlockBeyondTheDefaultLimit", CreateBlock(2000000000, 100000)},
         Refusal{"BlockBeyondTheSetLimit",
                 [] {
                     raster_test::ByteLimit limit(1 << 20);
@@ -188,15 +191,45 @@ TEST(SourceFailure, ReachesTheReaderAsAComError) {
     }
 }
 
-TEST(PixelBlockLimit, IsTwoGibibytesUnlessSet) {
-    EXPECT_EQ(platform::PixelBlockByteLimit(), std::size_t{2} << 30);
+// MemTotal of /proc/meminfo, in bytes: the physical memory as the kernel reports it.
+std::size_t MemTotalBytes() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::size_t kib = 0;
+    while (meminfo >> key >> kib) {
+        if (key == "MemTotal:") return kib * 1024;
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
+TEST(PixelBlockLimit, IsHalfThePhysicalMemoryUnlessSet) {
+    const std::size_t physical = MemTotalBytes();
+    ASSERT_GT(physical, 0u);
+    // /proc/meminfo counts in KiB, the limit in pages.
+    EXPECT_NEAR(static_cast<double>(platform::PixelBlockByteLimit()), static_cast<double>(physical) / 2.0, 4096.0);
     {
         raster_test::ByteLimit limit(48);
         EXPECT_EQ(platform::PixelBlockByteLimit(), 48u);
         // Exactly at the limit is allowed: 3 x 2 Double cells take 48 bytes.
         EXPECT_NO_THROW(SmallRaster()->CreatePixelBlock(Pnt(3, 2).Get()));
     }
-    EXPECT_EQ(platform::PixelBlockByteLimit(), std::size_t{2} << 30);
+    EXPECT_NEAR(static_cast<double>(platform::PixelBlockByteLimit()), static_cast<double>(physical) / 2.0, 4096.0);
+}
+
+// The block of a 600 000-row float raster exported as ZMAP (1000 columns by every row) takes
+// 2.4 GB: more than a fixed 2 GiB, well within half of a 24 GiB machine.
+TEST(PixelBlockLimit, OfHalfA24GibibyteMachineHoldsAColumnBlockOf600000FloatRows) {
+    const std::size_t block = std::size_t{1000} * 600000 * 4;
+    EXPECT_EQ(platform::PixelBlockBytes(platform::PixelType::Float, 1000, 600000), block);
+    {
+        raster_test::ByteLimit limit(std::size_t{12} << 30);
+        EXPECT_NO_THROW(platform::PixelBlockBytes(platform::PixelType::Float, 1000, 600000));
+    }
+    {
+        raster_test::ByteLimit limit(std::size_t{2} << 30);
+        EXPECT_THROW(platform::PixelBlockBytes(platform::PixelType::Float, 1000, 600000), platform::ComError);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,313 @@
+// The tallowmere command as a process, case by case: its exit status, what it says on stderr, and
+// what is on disk before and after. A run that fails, is refused or is wrong usage leaves every
+// file as it was, temporary files included; a run that succeeds changes OUTPUT alone.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/cli/command_runner.h"
+#include "tests/cli/fixture_folder.h"
+#include "tests/cli/folder_state.h"
+#include "tests/cli/test_rasters.h"
+
+namespace cli_test {
+namespace {
+
+using testing::AllOf;
+using testing::Eq;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+// The process's umask in every case: a new file gets mode 0640.
+constexpr mode_t kUmask = 027;
+constexpr mode_t kNewFileMode = 0640;
+
+// What a successful case writes: the file that changes (OUTPUT, or the file a link leads to), how
+// it starts, and its permissions.
+struct Written {
+    std::string file;
+    std::string start;
+    mode_t mode = kNewFileMode;
+};
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    testing::Matcher<const std::string&> err;
+    std::optional<Written> written;  // none: nothing on disk changes
+    std::optional<std::uint64_t> file_size_limit = std::nullopt;
+};
+
+void PrintTo(const CommandCase& command, std::ostream* out) { *out << command.name; }
+
+class Command : public testing::TestWithParam<CommandCase> {
+protected:
+    void SetUp() override { WriteFixtureFiles(scratch_.Path()); }
+
+    ScratchFolder scratch_;
+};
+
+TEST_P(Command, GivesItsStatusAndMessageAndChangesOnlyWhatItWrites) {
+    const CommandCase& command = GetParam();
+    const FolderState before = StateOf(scratch_.Path());
+    RunOptions options;
+    options.umask = kUmask;
+    options.file_size_limit = command.file_size_limit;
+
+    const CommandResult run = RunCommand(command.arguments, scratch_.Path(), options);
+
+    EXPECT_EQ(run.status, command.status);
+    EXPECT_THAT(run.err, command.err);
+    EXPECT_EQ(run.out, "");
+    FolderState after = StateOf(scratch_.Path());
+    FolderState expected = before;
+    if (command.written) {
+        ASSERT_EQ(after.count(command.written->file), 1u) << Differences(before, after);
+        const Entry& file = after[command.written->file];
+        EXPECT_THAT(file.content, StartsWith(command.written->start));
+        EXPECT_EQ(file.kind, 'f');
+        EXPECT_EQ(file.mode, command.written->mode) << std::oct << file.mode;
+        expected[command.written->file] = file;
+    }
+    EXPECT_EQ(Differences(expected, after), "");
+}
+
+constexpr const char* kZmapStart = "!\n! FILE NAME : good\n";
+constexpr const char* kGxfStart = "#TITLE\r\ngood\r\n";
+constexpr const char* kUsage = "\nusage: tallowmere export ";
+
+std::string Refused(const std::string& message) { return "tallowmere: " + message + "\n"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, Command,
+    testing::Values(
+        CommandCase{"NewFileWithANewFilesPermissions", {"export", "good.tif", "out.dat"}, 0, Eq(""),
+                    Written{"out.dat", kZmapStart}},
+        CommandCase{"OverwriteKeepsTheFilesPermissions",
+                    {"export", "--overwrite", "good.tif", "earlier.dat"},
+                    0,
+                    Eq(""),
+                    Written{"earlier.dat", kZmapStart, kEarlierMode}},
+        CommandCase{"OverwriteThroughALinkKeepsTheLink",
+                    {"export", "--overwrite", "-f", "gxf", "good.tif", "earlier-link.dat"},
+                    0,
+                    Eq(""),
+                    Written{"earlier.dat", kGxfStart, kEarlierMode}},
+        CommandCase{"OutputLinkingToNothingMakesTheFileItNames", {"export", "good.tif", "dangling.dat"}, 0, Eq(""),
+                    Written{"made.dat", kZmapStart}},
+        CommandCase{"FormatInCapitals", {"export", "-f", "GXF", "good.tif", "out.gxf"}, 0, Eq(""),
+                    Written{"out.gxf", kGxfStart}},
+        CommandCase{"FormatTextInMixedCase", {"export", "-f", "Gxf Ascii", "good.tif", "out.gxf"}, 0, Eq(""),
+                    Written{"out.gxf", kGxfStart}},
+        CommandCase{"FormatTextInSmallLetters", {"export", "-f", "zmap xyz", "good.tif", "out.xyz"}, 0, Eq(""),
+                    Written{"out.xyz", "!\n!     FILE NAME :  good\n"}},
+        CommandCase{"SubsetOverlappingTheRaster",
+                    {"export", "--subset", "990", "1015", "1985", "2100", "good.tif", "part.dat"},
+                    0,
+                    Eq(""),
+                    Written{"part.dat", kZmapStart}},
+        CommandCase{"LayerNameBeyondTheCodePage",
+                    {"export", "--layer-name", "Tiefe \xE6\x9D\xB1 \xE2\x82\xAC", "good.tif", "out.dat"},
+                    0,
+                    Eq("tallowmere: warning: the layer name \"Tiefe \xE6\x9D\xB1 \xE2\x82\xAC\" holds characters that "
+                       "Windows-1252, the files' code page, cannot hold; they are written as \"?\"\n"),
+                    Written{"out.dat", "!\n! FILE NAME : Tiefe ? \x80\n"}},
+        CommandCase{"QuietStillWarns",
+                    {"export", "--quiet", "complex.tif", "out.dat"},
+                    0,
+                    Eq("tallowmere: Complex grid values are not supported!\n"),
+                    Written{"out.dat", "!\n! FILE NAME : complex\n"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, Command,
+    testing::Values(
+        CommandCase{"ExistingOutputWithoutOverwrite", {"export", "good.tif", "earlier.dat"}, 1,
+                    Eq(Refused("earlier.dat exists already; add --overwrite to replace it")), std::nullopt},
+        CommandCase{"OutputIsInput",
+                    {"export", "--overwrite", "good.tif", "good.tif"},
+                    1,
+                    Eq(Refused("OUTPUT good.tif is the same file as INPUT good.tif; the export would destroy its own "
+                               "input")),
+                    std::nullopt},
+        CommandCase{"OutputIsInputWithoutOverwrite", {"export", "good.tif", "./good.tif"}, 1,
+                    StartsWith("tallowmere: OUTPUT ./good.tif is the same file as INPUT good.tif;"), std::nullopt},
+        CommandCase{"OutputLinksToInput", {"export", "--overwrite", "good.tif", "link.tif"}, 1,
+                    StartsWith("tallowmere: OUTPUT link.tif is the same file as INPUT good.tif;"), std::nullopt},
+        CommandCase{"OutputIsAHardLinkOfInput", {"export", "--overwrite", "good.tif", "hard.tif"}, 1,
+                    StartsWith("tallowmere: OUTPUT hard.tif is the same file as INPUT good.tif;"), std::nullopt},
+        // Refused before INPUT is opened: that it is no raster does not come up.
+        CommandCase{"OutputIsInputThatIsNoRaster", {"export", "--overwrite", "notes.txt", "notes.txt"}, 1,
+                    StartsWith("tallowmere: OUTPUT notes.txt is the same file as INPUT notes.txt;"), std::nullopt},
+        CommandCase{"OutputIsReadForInput",
+                    {"export", "--overwrite", "good.vrt", "good.tif"},
+                    1,
+                    Eq(Refused("OUTPUT good.tif is one of the files GDAL reads for INPUT good.vrt; the export would "
+                               "destroy its own input")),
+                    std::nullopt},
+        CommandCase{"OutputIsAFolder", {"export", "--overwrite", "good.tif", "folder"}, 1,
+                    Eq(Refused("folder is a folder; name a file to write")), std::nullopt},
+        CommandCase{"OutputEndsAsAFolder", {"export", "good.tif", "folder/"}, 1,
+                    Eq(Refused("folder/ names a folder, not a file")), std::nullopt},
+        CommandCase{"OutputFolderMissing", {"export", "good.tif", "nowhere/out.dat"}, 1,
+                    Eq("tallowmere: 76: Path not found\ntallowmere: could not write nowhere/out.dat\n"), std::nullopt},
+        CommandCase{"XyzOutputFolderMissing", {"export", "-f", "zmap-xyz", "good.tif", "nowhere/out.xyz"}, 1,
+                    Eq("tallowmere: 76  Path not found\ntallowmere: could not write nowhere/out.xyz\n"), std::nullopt},
+        CommandCase{"GxfOutputFolderMissing", {"export", "-f", "gxf", "good.tif", "nowhere/out.gxf"}, 1,
+                    Eq("tallowmere: Grid may be too large resulting in failure: 76  Path not found\n"
+                       "tallowmere: could not write nowhere/out.gxf\n"),
+                    std::nullopt},
+        CommandCase{"DiskFullKeepsTheEarlierFile",
+                    {"export", "--overwrite", "good.tif", "earlier.dat"},
+                    1,
+                    Eq("tallowmere: 61: Disk full\ntallowmere: could not write earlier.dat\n"),
+                    std::nullopt,
+                    100},
+        CommandCase{"UnreadableCellsLeaveNoFile",
+                    {"export", "cut.tif", "cut.dat"},
+                    1,
+                    AllOf(StartsWith("tallowmere: -2147467259: cut.tif: reading cells failed: "),
+                          HasSubstr("\ntallowmere: could not read cut.tif\n")),
+                    std::nullopt},
+        CommandCase{"MissingInput", {"export", "missing.tif", "out.dat"}, 1,
+                    Eq(Refused("cannot open missing.tif as a raster: missing.tif: No such file or directory")),
+                    std::nullopt},
+        CommandCase{"InputNotARaster", {"export", "notes.txt", "out.dat"}, 1,
+                    StartsWith("tallowmere: cannot open notes.txt as a raster: "), std::nullopt},
+        CommandCase{"Rotated",
+                    {"export", "rotated.tif", "out.dat"},
+                    1,
+                    Eq(Refused("rotated.tif: the raster is rotated or sheared (geotransform terms 0.5 and 0); only "
+                               "north-up rasters can be exported")),
+                    std::nullopt},
+        CommandCase{"SouthUp",
+                    {"export", "south-up.tif", "out.dat"},
+                    1,
+                    Eq(Refused("south-up.tif: the raster is not north-up (cell width 10, row step 10); only north-up "
+                               "rasters can be exported")),
+                    std::nullopt},
+        CommandCase{"GeotransformNotANumber",
+                    {"export", "nan.vrt", "out.dat"},
+                    1,
+                    Eq(Refused("nan.vrt: the raster's geotransform holds a term that is not a finite number (nan, 10, "
+                               "0, 2000, 0, -10); only rasters placed by finite numbers can be exported")),
+                    std::nullopt},
+        CommandCase{"SubsetOutsideTheRaster",
+                    {"export", "--subset", "5000", "5010", "1980", "1990", "good.tif", "out.dat"},
+                    1,
+                    Eq(Refused("the --subset window, x 5000 to 5020, y 1980 to 2000 once snapped to whole cells, lies "
+                               "outside good.tif, whose extent is x 1000 to 1030, y 1980 to 2000; there are no cells "
+                               "to export")),
+                    std::nullopt},
+        CommandCase{"SubsetTooFarForAWindow",
+                    {"export", "--subset", "-1e12", "1e12", "1980", "1990", "good.tif", "out.dat"},
+                    1,
+                    Eq("tallowmere: 6: Overflow\ntallowmere: could not lay the --subset rectangle on the cells of "
+                       "good.tif: it reaches more cells from the raster's corner than a window can count\n"),
+                    std::nullopt},
+        CommandCase{"SubsetTooLargeToHold",
+                    {"export", "--subset", "1000", "1e7", "-1e7", "2000", "good.tif", "out.dat"},
+                    1,
+                    AllOf(StartsWith("tallowmere: the --subset window is 999901 x 1000201 Float cells of good.tif, "
+                                     "3725.7 GiB in one block, more than one block may take on this machine ("),
+                          HasSubstr(", half its memory); export it in smaller pieces with --subset, each of at most ")),
+                    std::nullopt},
+        CommandCase{"ZmapBlockTooLargeToHold",
+                    {"export", "huge.vrt", "out.dat"},
+                    1,
+                    AllOf(StartsWith("tallowmere: huge.vrt is 2000000000 x 2000000000 Float cells, read in blocks of "
+                                     "1000 x 2000000000 cells: 7450.6 GiB in one block, more than one block may take "
+                                     "on this machine ("),
+                          HasSubstr("; export it in pieces with --subset, each of at most ")),
+                    std::nullopt},
+        CommandCase{"GxfBlockTooLargeToHold", {"export", "-f", "gxf", "huge.vrt", "out.gxf"}, 1,
+                    StartsWith("tallowmere: huge.vrt is 2000000000 x 2000000000 Float cells, read in blocks of "
+                               "2000000000 x 1000 cells: 7450.6 GiB in one block"),
+                    std::nullopt}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, Command,
+    testing::Values(
+        CommandCase{"EmptyOutput", {"export", "good.tif", ""}, 2, StartsWith(Refused("OUTPUT is empty") + "usage: "),
+                    std::nullopt},
+        CommandCase{"EmptyInput", {"export", "", "out.dat"}, 2, StartsWith(Refused("INPUT is empty") + "usage: "),
+                    std::nullopt},
+        CommandCase{"StandardOutput", {"export", "good.tif", "-"}, 2,
+                    StartsWith(Refused("OUTPUT is \"-\", but the command writes files only, not standard output")),
+                    std::nullopt},
+        CommandCase{"SubsetNotANumber",
+                    {"export", "--subset", "1000", "10l0", "1980", "2000", "good.tif", "out.dat"},
+                    2,
+                    StartsWith("tallowmere: --subset XMAX \"10l0\" is not a number; write it in digits with \".\" as "
+                               "the decimal point (413010.5, -1e3)\nusage: tallowmere export "),
+                    std::nullopt},
+        CommandCase{"SubsetWithADecimalComma",
+                    {"export", "--subset", "1000,5", "1010", "1980", "2000", "good.tif", "out.dat"}, 2,
+                    StartsWith("tallowmere: --subset XMIN \"1000,5\" is not a number;"), std::nullopt},
+        CommandCase{"SubsetNaN", {"export", "--subset", "1000", "1010", "NaN", "2000", "good.tif", "out.dat"}, 2,
+                    StartsWith("tallowmere: --subset YMIN \"NaN\" is not a number;"), std::nullopt},
+        CommandCase{"SubsetInfinite", {"export", "--subset", "1000", "1010", "1980", "inf", "good.tif", "out.dat"},
+                    2, StartsWith("tallowmere: --subset YMAX \"inf\" is not a number;"), std::nullopt},
+        CommandCase{"SubsetEmpty", {"export", "--subset", "", "1010", "1980", "2000", "good.tif", "out.dat"}, 2,
+                    StartsWith("tallowmere: --subset XMIN \"\" is not a number;"), std::nullopt},
+        CommandCase{"SubsetBeyondTheLargestNumber",
+                    {"export", "--subset", "1000", "1e999", "1980", "2000", "good.tif", "out.dat"}, 2,
+                    StartsWith(Refused("--subset XMAX \"1e999\" is beyond the largest number")), std::nullopt},
+        CommandCase{"SubsetXMinNotBelowXMax",
+                    {"export", "--subset", "1010", "1010", "1980", "2000", "good.tif", "out.dat"}, 2,
+                    StartsWith(Refused("--subset XMIN 1010 is not less than XMAX 1010")), std::nullopt},
+        CommandCase{"SubsetYMinAboveYMax",
+                    {"export", "--subset", "1000", "1010", "2000", "1980", "good.tif", "out.dat"}, 2,
+                    StartsWith(Refused("--subset YMIN 2000 is not less than YMAX 1980")), std::nullopt},
+        CommandCase{"SubsetShort", {"export", "good.tif", "out.dat", "--subset", "1", "2", "3"}, 2,
+                    StartsWith(Refused("--subset (XMIN XMAX YMIN YMAX) needs a value")), std::nullopt},
+        CommandCase{"LayerNameWithALineFeed", {"export", "--layer-name", "Top\nChalk", "good.tif", "out.dat"}, 2,
+                    StartsWith(Refused("--layer-name holds a control character (U+000A); a layer name is one line "
+                                       "of text")),
+                    std::nullopt},
+        CommandCase{"LayerNameWithATab", {"export", "--layer-name=Top\tChalk", "good.tif", "out.dat"}, 2,
+                    StartsWith("tallowmere: --layer-name holds a control character (U+0009);"), std::nullopt},
+        CommandCase{"LayerNameWithAC1Control", {"export", "--layer-name", "Top\xC2\x85", "good.tif", "out.dat"}, 2,
+                    StartsWith("tallowmere: --layer-name holds a control character (U+0085);"), std::nullopt},
+        CommandCase{"NoVerb", {}, 2, StartsWith("tallowmere: no command given\nusage: tallowmere export "),
+                    std::nullopt},
+        CommandCase{"UnknownVerb", {"convert", "good.tif"}, 2,
+                    StartsWith("tallowmere: unknown command \"convert\"\nusage: "), std::nullopt},
+        CommandCase{"OnePath", {"export", "good.tif"}, 2, StartsWith(Refused("OUTPUT is missing") + "usage: "),
+                    std::nullopt},
+        CommandCase{"ThreePaths", {"export", "good.tif", "out.dat", "more"}, 2,
+                    StartsWith(Refused("too many arguments: more") + "usage: "), std::nullopt},
+        CommandCase{"UnknownFormat", {"export", "-f", "ZMAP", "good.tif", "out.dat"}, 2,
+                    StartsWith("tallowmere: unknown format \"ZMAP\""), std::nullopt},
+        CommandCase{"UnknownOption", {"export", "--force", "good.tif", "out.dat"}, 2,
+                    StartsWith(Refused("unknown option --force") + "usage: tallowmere export "), std::nullopt},
+        CommandCase{"ProgressAndQuiet", {"export", "--progress", "--quiet", "good.tif", "out.dat"}, 2,
+                    StartsWith(Refused("--progress and --quiet exclude each other")), std::nullopt},
+        CommandCase{"InfoWithoutInput", {"info"}, 2,
+                    StartsWith(Refused("INPUT is missing") + "usage: tallowmere info INPUT\n"), std::nullopt}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Root may write any file; the case needs a user whom the permissions bind.
+TEST(ReadOnlyOutput, IsNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "run as root, whom no permission stops";
+    ScratchFolder scratch;
+    WriteFixtureFiles(scratch.Path());
+    WriteFile(scratch / "read-only.dat", kEarlierExport, 0444);
+    const FolderState before = StateOf(scratch.Path());
+
+    const CommandResult run = RunCommand({"export", "--overwrite", "good.tif", "read-only.dat"}, scratch.Path());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tallowmere: cannot replace read-only.dat: Permission denied\n");
+    EXPECT_EQ(Differences(before, StateOf(scratch.Path())), "");
+}
+
+}  // namespace
+}  // namespace cli_test
