@@ -25,8 +25,14 @@ public:
     // The one shared instance, created on first use.
     static frmTallowmere& Instance();
 
-    // Hands the dialog the host application; neither loads nor shows it.
+    // Hands the dialog the host application, and lets go of the document of an earlier one;
+    // neither loads nor shows it.
     void init(platform::ComPtr<platform::IApplication> app);
+
+    // The host's application and document as the dialog holds them between showings: an export
+    // refreshes both, Cancel lets go of both.
+    const platform::ComPtr<platform::IApplication>& Application() const noexcept { return m_pApp; }
+    const platform::ComPtr<platform::IMxDocument>& Document() const noexcept { return m_pMxDoc; }
 
     platform::ControlSlot<platform::Frame> framDataType{*this};
     platform::ControlSlot<platform::ComboBox> comboDataType{*this};
@@ -45,10 +51,6 @@ public:
     platform::ControlSlot<platform::Label> Label3{*this};
     platform::ControlSlot<platform::Label> Label2{*this};
     platform::ControlSlot<platform::Label> Label1{*this};
-
-    // Counted references the dialog holds between showings.
-    platform::ComPtr<platform::IApplication> m_pApp;
-    platform::ComPtr<platform::IMxDocument> m_pMxDoc;
 
 private:
     frmTallowmere() = default;
@@ -71,10 +73,14 @@ private:
     void ExportGxfSubset();
 
     // What the exports reach of the dialog.
-    platform::ComPtr<platform::IApplication>& ApplicationMember() override { return m_pApp; }
-    platform::ComPtr<platform::IMxDocument>& DocumentMember() override { return m_pMxDoc; }
+    platform::ComPtr<platform::IMxDocument> RefreshDocumentFromApplication() override;
+    platform::ComPtr<platform::IApplication> RefreshApplicationFromDocument() override;
     platform::CommonDialog& SaveDialog() override { return *dlgCommon; }
     std::string ExtentText(ExtentBox box) override;
+
+    // Counted references the dialog holds between showings.
+    platform::ComPtr<platform::IApplication> m_pApp;
+    platform::ComPtr<platform::IMxDocument> m_pMxDoc;
 };
 
 }  // namespace tallowmere

@@ -1,8 +1,7 @@
-#include "export/number_text/date_time_text.h"
-
 #include <array>
 
-#include "export/number_text/digit_writing.h"
+#include "export/number_text/internal/digit_writing.h"
+#include "export/number_text/number_text.h"
 #include "platform/com/com_error.h"
 
 namespace tallowmere {

@@ -1,8 +1,7 @@
-#include "export/number_text/whole_number_text.h"
-
 #include <array>
 
-#include "export/number_text/digit_writing.h"
+#include "export/number_text/internal/digit_writing.h"
+#include "export/number_text/number_text.h"
 
 namespace tallowmere {
 

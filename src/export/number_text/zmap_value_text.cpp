@@ -1,13 +1,12 @@
-#include "export/number_text/zmap_value_text.h"
-
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "export/number_text/digit_writing.h"
-#include "export/number_text/significant_digits.h"
-#include "export/number_text/text_assembly.h"
+#include "export/number_text/internal/digit_writing.h"
+#include "export/number_text/internal/significant_digits.h"
+#include "export/number_text/internal/text_assembly.h"
+#include "export/number_text/number_text.h"
 
 namespace tallowmere {
 namespace {
