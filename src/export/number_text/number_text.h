@@ -15,6 +15,8 @@
 //   conversion.
 // - The power of ten of the first digit comes from one integer compare with a table entry that
 //   depends on the exponent bits alone, which keeps it off the longest chain of steps of a text.
+// - Nothing on the common path branches on the digits: rounding to nearest adds just under one
+//   half (and one more for an odd last digit) where a branch would guess wrong half the time.
 // - Digits come out of a fraction in 2^64ths two at a time, each pair from its own two
 //   multiplications, so that no pair waits for another; a text's digits are put together as
 //   characters in one or two registers and stored as whole words, with the separator stored

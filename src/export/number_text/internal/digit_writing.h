@@ -60,7 +60,7 @@ inline std::uint64_t DigitPairChars(std::uint64_t pair) {
 
 // Decimal digits come out of a fraction in 2^64ths: the first two digits of fraction / 2^64 are
 // the high word of fraction * 100, and the pair j those of fraction * 100^j wrapped to 64 bits.
-// Each pair has its own two multiplications, so no pair waits for another. The digits are exact
+// The digits are exact
 // when fraction / 2^64 lies above a decimal fraction r / 10^k by less than 10^-max(k, digits
 // taken): the error, scaled by up to 100^j, then never carries into a digit.
 

@@ -61,7 +61,7 @@ ScaledValue ScaleApproximately(BinaryValue value, int k);
     const int shift = -(value.exponent + k);
     const Uint128 product = Uint128{value.mantissa} * kPowersOfFive[static_cast<std::size_t>(k)];
     // Adding just under one half, and one more when the whole part is odd, rounds to nearest
-    // with ties to even, without a branch: which way a digit rounds is as good as random.
+    // with ties to even.
     const auto odd = static_cast<std::uint64_t>(product >> shift) & 1;
     const Uint128 just_under_half = (Uint128{1} << (shift - 1)) - 1;
     return {static_cast<std::uint64_t>((product + just_under_half + odd) >> shift), false};
@@ -70,8 +70,7 @@ ScaledValue ScaleApproximately(BinaryValue value, int k);
 // For each biased binary exponent, the bits of the nearest double of the power of ten above
 // FloorLog10OfPowerOfTwo of its top bit, where that power lies from 10^-22 to 10^22, and all ones
 // elsewhere (subnormals among them). Positive doubles order as their bits do, so one integer
-// compare with the entry tells whether a magnitude's first digit stands one place higher; the
-// load depends on the exponent bits alone, which keeps it off the longest path of a text.
+// compare with the entry tells whether a magnitude's first digit stands one place higher.
 inline constexpr auto kNextPowerOfTenBits = [] {
     std::array<std::uint64_t, 2048> bits{};
     for (int biased = 0; biased < 2048; ++biased) {
@@ -167,8 +166,7 @@ struct ShortValue {
 
 // Rounds a positive finite magnitude to `count` significant digits (1 to 15) correctly: the
 // digits are those nearest to the exact binary value, and an exact tie goes to the even digits,
-// as the C library's printf rounds. Integer arithmetic on the binary value; inline, because it
-// is most of the cost of every number text.
+// as the C library's printf rounds.
 [[gnu::always_inline]] inline SignificantDigits RoundToSignificantDigits(double magnitude, int count) {
     const BinaryValue value = Decompose(magnitude);
     const int exponent = DecimalExponent(magnitude, value.top_bit);

@@ -1,13 +1,17 @@
+#pragma once
+
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "export/number_text/internal/digit_writing.h"
 #include "export/number_text/internal/significant_digits.h"
 #include "export/number_text/internal/text_assembly.h"
-#include "export/number_text/number_text.h"
 
-namespace tallowmere {
-namespace {
+// The double text, as number_text.h states it.
+namespace tallowmere::number_text {
+namespace general_text {
 
 // printf's %G with kPrecision significant digits, the point replaced by the separator. Templates,
 // so that the digit count is a constant throughout.
@@ -19,9 +23,9 @@ struct Written {
 
 // The text of a nonzero value rounded to kPrecision digits, with `point` where the separator goes.
 template <int kPrecision>
-[[gnu::always_inline]] inline Written WriteRounded(char* p, bool negative, number_text::SignificantDigits rounded,
+[[gnu::always_inline]] inline Written WriteRounded(char* p, bool negative, SignificantDigits rounded,
                                                   char point) {
-    const number_text::DigitChars digits = number_text::ToDigitChars<kPrecision>(rounded.digits);
+    const DigitChars digits = ToDigitChars<kPrecision>(rounded.digits);
     const int significant = digits.significant;
     const int exponent = rounded.exponent;
 
@@ -30,10 +34,10 @@ template <int kPrecision>
     if (exponent >= 0 && exponent < kPrecision) {
         const int whole_digits = exponent + 1;
         if (significant <= whole_digits) {
-            number_text::StoreChars(p, digits.chars);
+            StoreChars(p, digits.chars);
             p += whole_digits;
         } else {
-            number_text::StoreCharsWithSeparator(p, digits.chars, whole_digits, point);
+            StoreCharsWithSeparator(p, digits.chars, whole_digits, point);
             separator_at = p + whole_digits;
             p += significant + 1;
         }
@@ -42,17 +46,17 @@ template <int kPrecision>
         p[1] = point;
         separator_at = p + 1;
         p += 1 - exponent;  // "0", the separator and -exponent - 1 zeros
-        number_text::StoreChars(p, digits.chars);
+        StoreChars(p, digits.chars);
         p += significant;
     } else {
         if (significant == 1) {
             *p++ = static_cast<char>(static_cast<std::uint8_t>(digits.chars));
         } else {
-            number_text::StoreCharsWithSeparator(p, digits.chars, 1, point);
+            StoreCharsWithSeparator(p, digits.chars, 1, point);
             separator_at = p + 1;
             p += significant + 1;
         }
-        p = number_text::WriteExponent(p, exponent);
+        p = WriteExponent(p, exponent);
     }
     return {p, separator_at};
 }
@@ -60,15 +64,15 @@ template <int kPrecision>
 // Every text: out of line, for what the call-free path below leaves.
 template <int kPrecision>
 [[gnu::noinline]] char* WriteAnyGeneralText(char* p, double value, std::string_view separator) {
-    if (!std::isfinite(value)) return number_text::WriteNonFiniteText(p, value);
+    if (!std::isfinite(value)) return WriteNonFiniteText(p, value);
     if (value == 0) {
         *p = '0';
         return p + 1;
     }
-    const number_text::SignificantDigits rounded =
-        number_text::RoundToSignificantDigits(std::fabs(value), kPrecision);
-    const Written written = WriteRounded<kPrecision>(p, value < 0, rounded, number_text::SeparatorChar(separator));
-    return number_text::FinishText(written.end, written.separator_at, separator);
+    const SignificantDigits rounded =
+        RoundToSignificantDigits(std::fabs(value), kPrecision);
+    const Written written = WriteRounded<kPrecision>(p, value < 0, rounded, SeparatorChar(separator));
+    return FinishText(written.end, written.separator_at, separator);
 }
 
 // The text of a nonzero finite value that the short rounding takes, with a one-character
@@ -77,31 +81,21 @@ template <int kPrecision>
 [[gnu::always_inline]] inline char* WriteGeneralText(char* p, double value, std::string_view separator) {
     if (std::isfinite(value) && value != 0 && separator.size() == 1) [[likely]] {
         const double magnitude = std::fabs(value);
-        const number_text::BinaryValue binary = number_text::Decompose(magnitude);
-        const int exponent = number_text::DecimalExponent(magnitude, binary.top_bit);
-        number_text::SignificantDigits rounded{0, 0};
-        if (number_text::TryRoundShort(binary, exponent, kPrecision, rounded)) [[likely]] {
+        const BinaryValue binary = Decompose(magnitude);
+        const int exponent = DecimalExponent(magnitude, binary.top_bit);
+        SignificantDigits rounded{0, 0};
+        if (TryRoundShort(binary, exponent, kPrecision, rounded)) [[likely]] {
             return WriteRounded<kPrecision>(p, value < 0, rounded, separator.front()).end;
         }
     }
     return WriteAnyGeneralText<kPrecision>(p, value, separator);
 }
 
-}  // namespace
+}  // namespace general_text
 
-char* WriteDoubleText(char* out, double value, std::string_view decimal_separator) {
-    return WriteGeneralText<15>(out, value, decimal_separator);
+// The double text of `value` at `out`; returns its end.
+[[gnu::always_inline]] inline char* WriteDouble(char* out, double value, std::string_view decimal_separator) {
+    return general_text::WriteGeneralText<15>(out, value, decimal_separator);
 }
 
-void AppendDoubleText(std::string& out, double value, std::string_view decimal_separator) {
-    number_text::AppendWritten(out, decimal_separator,
-                               [&](char* at) { return WriteDoubleText(at, value, decimal_separator); });
-}
-
-std::string DoubleText(double value, std::string_view decimal_separator) {
-    std::string text;
-    AppendDoubleText(text, value, decimal_separator);
-    return text;
-}
-
-}  // namespace tallowmere
+}  // namespace tallowmere::number_text

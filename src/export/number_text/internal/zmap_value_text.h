@@ -1,37 +1,40 @@
+#pragma once
+
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "export/number_text/internal/digit_writing.h"
 #include "export/number_text/internal/significant_digits.h"
 #include "export/number_text/internal/text_assembly.h"
-#include "export/number_text/number_text.h"
 
-namespace tallowmere {
-namespace {
+// The ZMAP value text, as number_text.h states it.
+namespace tallowmere::number_text {
+namespace zmap_value_text {
 
 // kSignificant is 8 below zero and 9 otherwise: the minus sign takes the place of the last
 // decimal, so both signs give the same width.
 
 // The text of `rounded` with a separator of other than one character, through the stand-in.
 template <int kSignificant>
-char* WriteScientific(char* p, bool negative, number_text::SignificantDigits rounded, std::string_view separator) {
-    const number_text::DigitChars digits = number_text::ToDigitChars<kSignificant>(rounded.digits);
+inline char* WriteScientific(char* p, bool negative, SignificantDigits rounded, std::string_view separator) {
+    const DigitChars digits = ToDigitChars<kSignificant>(rounded.digits);
     if (negative) *p++ = '-';
     char* separator_at = p + 1;
-    number_text::StoreCharsWithSeparator(p, digits.chars, 1, number_text::SeparatorChar(separator));
+    StoreCharsWithSeparator(p, digits.chars, 1, SeparatorChar(separator));
     p += kSignificant + 1;
-    p = number_text::WriteExponent(p, rounded.exponent);
-    return number_text::FinishText(p, separator_at, separator);
+    p = WriteExponent(p, rounded.exponent);
+    return FinishText(p, separator_at, separator);
 }
 
 // "E", the sign and the digits of each exponent a text can have (a double's first digit stands
 // from 10^-324 to 10^308), lowest byte first: four characters; from 100 on the third digit in
 // byte 4 and a 1 in byte 5, the text's extra length.
-constexpr int kLowestExponent = -330;
-constexpr int kHighestExponent = 330;
-constexpr auto kExponentChars = [] {
+inline constexpr int kLowestExponent = -330;
+inline constexpr int kHighestExponent = 330;
+inline constexpr auto kExponentChars = [] {
     std::array<std::uint64_t, kHighestExponent - kLowestExponent + 1> table{};
     for (int exponent = kLowestExponent; exponent <= kHighestExponent; ++exponent) {
         const auto magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
@@ -53,13 +56,13 @@ constexpr auto kExponentChars = [] {
 // The characters stand lowest byte first: [sign,] first digit, separator, the decimals, "E", the
 // exponent's sign and digits.
 template <int kSignificant>
-[[gnu::always_inline]] inline char* WriteInRegisters(char* p, number_text::SignificantDigits rounded, char separator) {
+[[gnu::always_inline]] inline char* WriteInRegisters(char* p, SignificantDigits rounded, char separator) {
     const int exponent = rounded.exponent;
 
     constexpr int kDecimals = kSignificant - 1;
-    const auto [first, fraction] = number_text::SplitFirstDigit<kDecimals>(rounded.digits);
+    const auto [first, fraction] = SplitFirstDigit<kDecimals>(rounded.digits);
     // Eight digit bytes; with seven decimals the last of them is a zero past the text.
-    const std::uint64_t decimal_chars = number_text::EightFractionChars(fraction);
+    const std::uint64_t decimal_chars = EightFractionChars(fraction);
 
     constexpr int kLead = kSignificant == 9 ? 2 : 3;  // [sign,] first digit and separator
     std::uint64_t lead = ('0' + std::uint64_t{first}) | std::uint64_t{static_cast<unsigned char>(separator)} << 8;
@@ -76,18 +79,17 @@ template <int kSignificant>
 }
 
 template <int kSignificant>
-char* WriteRounded(char* out, double value, std::string_view separator) {
-    number_text::SignificantDigits rounded{0, 0};
-    if (value != 0) rounded = number_text::RoundToSignificantDigits(std::fabs(value), kSignificant);
+inline char* WriteRounded(char* out, double value, std::string_view separator) {
+    SignificantDigits rounded{0, 0};
+    if (value != 0) rounded = RoundToSignificantDigits(std::fabs(value), kSignificant);
     if (separator.size() == 1) return WriteInRegisters<kSignificant>(out, rounded, separator.front());
     return WriteScientific<kSignificant>(out, value < 0, rounded, separator);
 }
 
 // What the call-free path leaves: non-finite values, values with more significant bits than the
-// short rounding takes, and separators of other than one character. Out of line, so that the
-// common text needs few registers and no call.
-[[gnu::noinline]] char* WriteUncommonText(char* out, double value, std::string_view separator) {
-    if (!std::isfinite(value)) return number_text::WriteNonFiniteText(out, value);
+// short rounding takes, and separators of other than one character.
+[[gnu::noinline]] inline char* WriteUncommonZmapValue(char* out, double value, std::string_view separator) {
+    if (!std::isfinite(value)) return WriteNonFiniteText(out, value);
     if (value < 0) return WriteRounded<8>(out, value, separator);
     return WriteRounded<9>(out, value, separator);
 }
@@ -95,40 +97,30 @@ char* WriteRounded(char* out, double value, std::string_view separator) {
 // The text of a nonzero finite value that the short rounding takes, or nullptr.
 template <int kSignificant>
 [[gnu::always_inline]] inline char* TryWriteShort(char* out, double magnitude, char separator) {
-    const number_text::BinaryValue binary = number_text::Decompose(magnitude);
-    const int exponent = number_text::DecimalExponent(magnitude, binary.top_bit);
-    number_text::SignificantDigits rounded{0, 0};
-    if (!number_text::TryRoundShort(binary, exponent, kSignificant, rounded)) [[unlikely]] return nullptr;
+    const BinaryValue binary = Decompose(magnitude);
+    const int exponent = DecimalExponent(magnitude, binary.top_bit);
+    SignificantDigits rounded{0, 0};
+    if (!TryRoundShort(binary, exponent, kSignificant, rounded)) [[unlikely]] return nullptr;
     return WriteInRegisters<kSignificant>(out, rounded, separator);
 }
 
-}  // namespace
+}  // namespace zmap_value_text
 
-char* WriteZmapValueText(char* out, double value, std::string_view decimal_separator) {
+// The ZMAP value text of `value` at `out`; returns its end.
+[[gnu::always_inline]] inline char* WriteZmapValue(char* out, double value, std::string_view decimal_separator) {
     if (std::isfinite(value) && decimal_separator.size() == 1) [[likely]] {
         const char separator = decimal_separator.front();
         char* end = nullptr;
         if (value < 0) {
-            end = TryWriteShort<8>(out, -value, separator);
+            end = zmap_value_text::TryWriteShort<8>(out, -value, separator);
         } else if (value > 0) {
-            end = TryWriteShort<9>(out, value, separator);
+            end = zmap_value_text::TryWriteShort<9>(out, value, separator);
         } else {
-            end = WriteInRegisters<9>(out, {0, 0}, separator);
+            end = zmap_value_text::WriteInRegisters<9>(out, {0, 0}, separator);
         }
         if (end != nullptr) [[likely]] return end;
     }
-    return WriteUncommonText(out, value, decimal_separator);
+    return zmap_value_text::WriteUncommonZmapValue(out, value, decimal_separator);
 }
 
-void AppendZmapValueText(std::string& out, double value, std::string_view decimal_separator) {
-    number_text::AppendWritten(out, decimal_separator,
-                               [&](char* at) { return WriteZmapValueText(at, value, decimal_separator); });
-}
-
-std::string ZmapValueText(double value, std::string_view decimal_separator) {
-    std::string text;
-    AppendZmapValueText(text, value, decimal_separator);
-    return text;
-}
-
-}  // namespace tallowmere
+}  // namespace tallowmere::number_text
