@@ -7,7 +7,6 @@
 #include "contract/host_contract.h"
 #include "platform/carto/application.h"
 #include "platform/carto/feedback.h"
-#include "platform/carto/map_document.h"
 #include "platform/com/com_object.h"
 #include "platform/com/hresult_boundary.h"
 #include "platform/com/server_lifetime.h"

@@ -2,7 +2,6 @@
 #include "command/cls_tallowmere.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/hresult_boundary.h"
-#include "platform/com/module_path.h"
 #include "platform/com/registration_store.h"
 #include "platform/com/server_entry_points.h"
 

@@ -4,16 +4,11 @@
 
 #include "export/run/export_dialog.h"
 #include "platform/carto/application.h"
-#include "platform/carto/map_document.h"
 #include "platform/com/com_ptr.h"
-#include "platform/forms/combo_box.h"
-#include "platform/forms/command_button.h"
-#include "platform/forms/common_dialog_control.h"
+#include "platform/forms/common_dialog.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/forms/frame.h"
-#include "platform/forms/label.h"
 #include "platform/forms/option_button.h"
-#include "platform/forms/text_box.h"
 
 namespace tallowmere {
 

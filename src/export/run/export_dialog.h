@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/carto/map_document.h"
+#include "platform/carto/application.h"
 #include "platform/com/com_ptr.h"
-#include "platform/forms/common_dialog_control.h"
+#include "platform/forms/common_dialog.h"
 
 namespace tallowmere {
 

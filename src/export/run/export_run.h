@@ -10,7 +10,7 @@
 #include "export/run/progress.h"
 #include "export/subset/subset_window.h"
 #include "platform/com/com_error.h"
-#include "platform/forms/common_dialog_control.h"
+#include "platform/forms/common_dialog.h"
 
 namespace tallowmere {
 

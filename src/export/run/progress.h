@@ -6,7 +6,6 @@
 #include "export/run/export_dialog.h"
 #include "platform/com/com_ptr.h"
 #include "platform/framework/progressor.h"
-#include "platform/framework/track_cancel.h"
 
 namespace tallowmere {
 

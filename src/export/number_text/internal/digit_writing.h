@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -24,6 +25,7 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 
 // Writes value (below 100) as two digits.
 inline void WriteTwoDigits(char* out, std::uint32_t value) {
+    assert(value < 100);
     std::memcpy(out, &kDigitPairs[2 * value], 2);
 }
 
@@ -53,6 +55,7 @@ inline std::uint64_t HighProduct(std::uint64_t a, std::uint64_t b) {
 
 // The two characters of pair (below 100), the first in the lower byte.
 inline std::uint64_t DigitPairChars(std::uint64_t pair) {
+    assert(pair < 100);
     std::uint16_t chars = 0;
     std::memcpy(&chars, &kDigitPairs[2 * pair], 2);
     return chars;
@@ -152,6 +155,7 @@ inline void StoreChars(char* out, Uint128 chars) {
 // all: the digits once whole, then the separator over the first digit behind it, then the rest
 // of the digits again behind the separator.
 inline void StoreCharsWithSeparator(char* out, Uint128 chars, int position, char separator) {
+    assert(position >= 1 && position <= 15);
     StoreChars(out, chars);
     out[position] = separator;
     StoreChars(out + position + 1, chars >> (8 * position));

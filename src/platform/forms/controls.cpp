@@ -1,8 +1,12 @@
-#include "platform/forms/combo_box.h"
-
-#include "platform/forms/forms_error.h"
+#include "platform/forms/controls.h"
 
 namespace platform {
+
+void CommandButton::Click() {
+    // The handler may unload the form and with it this button: run a copy, touch nothing after.
+    const std::function<void()> handler = click_;
+    if (handler) handler();
+}
 
 void ComboBox::AddItem(std::string item) {
     list_.push_back(std::move(item));

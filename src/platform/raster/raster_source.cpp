@@ -1,3 +1,5 @@
+#include "platform/raster/raster_source.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -13,10 +15,9 @@
 #include "platform/geometry/envelope.h"
 #include "platform/geometry/pnt.h"
 #include "platform/raster/block_reader.h"
-#include "platform/raster/pixel_block_object.h"
+#include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
-#include "platform/raster/raster_source.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/com/module_path.h"
+#include "platform/com/server_entry_points.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -1,6 +1,9 @@
-#include "platform/raster/pixel_block_object.h"
+#include "platform/raster/pixel_block.h"
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -8,10 +11,23 @@
 
 #include "platform/com/com_error.h"
 #include "platform/com/host_call.h"
-#include "platform/raster/pixel_block_limit.h"
 
 namespace platform {
 namespace {
+
+constexpr std::size_t kUnknownMachineLimit = std::size_t{2} << 30;
+
+std::size_t HalfThePhysicalMemory() noexcept {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_bytes = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page_bytes <= 0) return kUnknownMachineLimit;
+    const auto count = static_cast<std::size_t>(pages);
+    const auto size = static_cast<std::size_t>(page_bytes);
+    if (count > std::numeric_limits<std::size_t>::max() / size) return std::numeric_limits<std::size_t>::max() / 2;
+    return count * size / 2;
+}
+
+std::atomic<std::size_t> g_limit{0};  // 0: the machine's default
 
 std::string SizeText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
@@ -33,6 +49,15 @@ T LoadReal(const std::byte* cells, std::size_t index) noexcept {
 }
 
 }  // namespace
+
+std::size_t PixelBlockByteLimit() noexcept {
+    const std::size_t set = g_limit.load(std::memory_order_relaxed);
+    if (set != 0) return set;
+    static const std::size_t machine = HalfThePhysicalMemory();
+    return machine;
+}
+
+void SetPixelBlockByteLimit(std::size_t bytes) noexcept { g_limit.store(bytes, std::memory_order_relaxed); }
 
 std::size_t PixelBlockBytes(platform::PixelType type, std::int32_t width, std::int32_t height) {
     if (width <= 0 || height <= 0) {
