@@ -32,7 +32,7 @@ TEST(TextLine, GrowsWithoutLosingWhatItHolds) {
     }
 }
 
-TEST(TextLine, ClearCommitAndTruncateSetWhereTheLineEnds) {
+TEST(TextLine, ClearCommitTruncateAndDropFrontSetWhatTheLineHolds) {
     TextLine line;
     line.Append("abc");
     line.Clear();
@@ -46,6 +46,10 @@ TEST(TextLine, ClearCommitAndTruncateSetWhereTheLineEnds) {
     line.Truncate(1);
     line.Append("ab");
     EXPECT_EQ(line.View(), "xab");
+    line.DropFront(2);
+    EXPECT_EQ(line.View(), "b");
+    line.DropFront(1);
+    EXPECT_EQ(line.View(), "");
 }
 
 }  // namespace
