@@ -1,4 +1,4 @@
-#include "export/subset/subset_window.h"
+#include "export/run/subset_window.h"
 
 #include <gtest/gtest.h>
 

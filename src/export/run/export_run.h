@@ -8,7 +8,7 @@
 #include "export/run/cell_walk.h"
 #include "export/run/export_dialog.h"
 #include "export/run/progress.h"
-#include "export/subset/subset_window.h"
+#include "export/run/subset_window.h"
 #include "platform/com/com_error.h"
 #include "platform/forms/common_dialog.h"
 
