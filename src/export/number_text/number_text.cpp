@@ -31,20 +31,23 @@ char* WriteBatch(char* p, std::span<const double> values, std::string_view null_
     return p;
 }
 
+template <auto kWriteNumber, bool kEnds>
+char* WriteBatchOf(char* out, std::span<const double> values, const CellTextForm& form, NullTest null, char** ends) {
+    if (form.blank == Blank::Before) {
+        return WriteBatch<kWriteNumber, Blank::Before, kEnds>(out, values, form.null_text, null, ends);
+    }
+    return WriteBatch<kWriteNumber, Blank::After, kEnds>(out, values, form.null_text, null, ends);
+}
+
 // The writers inline into the batch's loop, with the file's separator as a constant.
 template <bool kEnds>
 char* WriteAnyBatch(char* out, std::span<const double> values, const CellTextForm& form, NullTest null, char** ends) {
     assert(form.null_text.size() < NumberTextRoom(kFileDecimalSeparator));
-    constexpr auto kZmap = &number_text::WriteZmapValue;
-    constexpr auto kDouble = &number_text::WriteDouble;
-    const std::string_view null_text = form.null_text;
     switch (form.number) {
         case CellTextForm::Number::ZmapValue:
-            if (form.blank == Blank::Before) return WriteBatch<kZmap, Blank::Before, kEnds>(out, values, null_text, null, ends);
-            return WriteBatch<kZmap, Blank::After, kEnds>(out, values, null_text, null, ends);
+            return WriteBatchOf<&number_text::WriteZmapValue, kEnds>(out, values, form, null, ends);
         case CellTextForm::Number::Double:
-            if (form.blank == Blank::Before) return WriteBatch<kDouble, Blank::Before, kEnds>(out, values, null_text, null, ends);
-            return WriteBatch<kDouble, Blank::After, kEnds>(out, values, null_text, null, ends);
+            return WriteBatchOf<&number_text::WriteDouble, kEnds>(out, values, form, null, ends);
     }
     return out;
 }
