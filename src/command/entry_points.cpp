@@ -8,8 +8,8 @@
 namespace tallowmere {
 namespace {
 
-// The library's type library, which describes its one creatable class and that class's
-// interfaces. It lives in the library, so registration records the library's own path as its.
+// The type library that describes the library's one creatable class and its interfaces. It is
+// part of the library, so registration records the library's own path as the type library's.
 constexpr platform::GUID kTypeLibraryId{0x0d7e5b21, 0x93a4, 0x4f60, {0xb8, 0x2c, 0x51, 0x7a, 0x3e, 0x94, 0x06, 0xcd}};
 constexpr const char* kTypeLibraryVersion = "1.0";
 
