@@ -1,6 +1,5 @@
 #include "command/cls_tallowmere.h"
 
-#include "command/answer.h"
 #include "dialog/frm_tallowmere.h"
 #include "platform/forms/msg_box.h"
 

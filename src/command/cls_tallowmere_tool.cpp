@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "command/answer.h"
 #include "dialog/frm_tallowmere.h"
-#include "export/number_text/general_text.h"
+#include "export/number_text/number_text.h"
 #include "platform/com/class_table.h"
 #include "platform/forms/msg_box.h"
 #include "platform/runtime/user_locale.h"

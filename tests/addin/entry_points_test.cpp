@@ -9,7 +9,6 @@
 #include "platform/com/registration_store.h"
 #include "platform/com/server_entry_points.h"
 #include "platform/com/server_libraries.h"
-#include "platform/com/server_registration.h"
 #include "tests/addin/add_in_fixture.h"
 
 namespace addin_test {

@@ -61,8 +61,8 @@ void ExportSession::Convert(const ExportChoice& choice, const ExtentBoxes& boxes
     dialog.ShowModal();
     ASSERT_EQ(Shown().Showings().size(), showing + 1);
     EXPECT_FALSE(Shown().Showings().back().unscripted) << "the dialog was left shown after " << choice.name;
-    EXPECT_FALSE(dialog.m_pApp) << "Cancel releases the application";
-    EXPECT_FALSE(dialog.m_pMxDoc) << "Cancel releases the document";
+    EXPECT_FALSE(dialog.Application()) << "Cancel releases the application";
+    EXPECT_FALSE(dialog.Document()) << "Cancel releases the document";
 }
 
 std::optional<std::string> ExportSession::ConvertTo(const ExportChoice& choice, const std::string& file_name,

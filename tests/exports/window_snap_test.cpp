@@ -1,4 +1,4 @@
-#include "export/subset/window_snap.h"
+#include "export/run/subset_window.h"
 
 #include <gtest/gtest.h>
 

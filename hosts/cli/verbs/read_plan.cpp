@@ -7,8 +7,7 @@
 
 #include "hosts/cli/shortest_text.h"
 #include "platform/com/com_error.h"
-#include "platform/raster/pixel_block_limit.h"
-#include "platform/raster/pixel_block_object.h"
+#include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 

@@ -5,7 +5,6 @@
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
 #include "platform/com/server_libraries.h"
-#include "platform/com/server_registration.h"
 
 namespace headless {
 

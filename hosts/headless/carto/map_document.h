@@ -8,7 +8,6 @@
 #include "hosts/headless/carto/map_view.h"
 #include "platform/carto/application.h"
 #include "platform/carto/layer.h"
-#include "platform/carto/map_document.h"
 #include "platform/com/com_object.h"
 
 namespace headless {

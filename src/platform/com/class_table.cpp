@@ -7,7 +7,6 @@
 
 #include "platform/com/com_error.h"
 #include "platform/com/host_call.h"
-#include "platform/com/prog_id.h"
 #include "platform/com/registration_store.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <type_traits>
 
 #include "platform/com/guid.h"
@@ -39,5 +40,11 @@ inline constexpr char kDllGetClassObjectName[] = "DllGetClassObject";
 inline constexpr char kDllCanUnloadNowName[] = "DllCanUnloadNow";
 inline constexpr char kDllRegisterServerName[] = "DllRegisterServer";
 inline constexpr char kDllUnregisterServerName[] = "DllUnregisterServer";
+
+// The file of the loaded module (the program or a shared library) that holds the given address,
+// as an absolute path: what a server's DllRegisterServer records as its library path, given the
+// address of one of its own functions or variables. Raises ComError E_FAIL when no loaded module
+// holds the address.
+std::string ModulePathOf(const void* address_inside_module);
 
 }  // namespace platform

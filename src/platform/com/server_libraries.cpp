@@ -79,6 +79,20 @@ LoadedLibrary& Load(const std::string& path) {
     return libraries.back();
 }
 
+void CallEntryPoint(const std::string& path, const char* name) {
+    dlerror();
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        throw ComError(CO_E_DLLNOTFOUND, "Cannot load " + path + ": " + (reason != nullptr ? reason : "unknown reason"));
+    }
+    std::unique_ptr<void, int (*)(void*)> library(handle, &dlclose);
+    void* symbol = dlsym(handle, name);
+    if (symbol == nullptr) throw ComError(CO_E_ERRORINDLL, path + " has no entry point " + name);
+    auto entry = reinterpret_cast<DllRegisterServerFunction>(symbol);
+    ThrowIfFailed(entry(), std::string(name) + " of " + path + " failed");
+}
+
 }  // namespace
 
 ComPtr<IClassFactory> ClassFactoryFromLibrary(const std::string& path, const GUID& clsid) {
@@ -108,5 +122,9 @@ void FreeUnusedLibraries() {
         }
     }
 }
+
+void RegisterServer(const std::string& path) { CallEntryPoint(path, kDllRegisterServerName); }
+
+void UnregisterServer(const std::string& path) { CallEntryPoint(path, kDllUnregisterServerName); }
 
 }  // namespace platform

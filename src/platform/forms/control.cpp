@@ -2,9 +2,19 @@
 
 #include "platform/com/com_error.h"
 #include "platform/forms/form.h"
-#include "platform/forms/frame.h"
+#include "platform/forms/controls.h"
 
 namespace platform {
+
+ComError MakeFormsError(FormsError number) {
+    switch (number) {
+        case kControlArrayElementMissing: return ComError(number, "Control array element doesn't exist");
+        case kInvalidPropertyValue: return ComError(number, "Invalid property value");
+        case kInvalidPropertyArrayIndex: return ComError(number, "Invalid property array index");
+        case kFormAlreadyDisplayed: return ComError(number, "Form already displayed; can't show modally");
+    }
+    return ComError(number, "");
+}
 
 Control::Control(const ControlSite& site, ControlKind kind)
     : form_(site.form_),

@@ -1,13 +1,21 @@
 #include "platform/forms/form.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
-#include "platform/forms/forms_error.h"
-#include "platform/forms/frame.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/option_button.h"
 
 namespace platform {
+
+ControlSlotBase::ControlSlotBase(Form& form) : form_(form) { form.Register(*this); }
+
+void ControlSlotBase::LoadForm() const { form_.Load(); }
+
+void ControlSlotBase::ThrowNotCreated() {
+    throw std::logic_error("the form's design step created no control for this slot");
+}
 
 Form::~Form() {
     FormsBackend& backend = CurrentFormsBackend();

@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/forms/captioned_control.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/control_slot.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "platform/raster/block_reader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -17,6 +18,8 @@ struct Window {
 };
 
 void ReadSource(RasterSource& source, const Window& w, std::byte* cells) {
+    assert(w.column >= 0 && w.row >= 0 && w.columns >= 0 && w.rows >= 0);
+    assert(w.columns <= source.Width() - w.column && w.rows <= source.Height() - w.row);
     try {
         source.ReadWindow(w.column, w.row, w.columns, w.rows, cells);
     } catch (const ComError&) {

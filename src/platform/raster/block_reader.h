@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/raster/pixel_block_object.h"
+#include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_source.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <sys/types.h>
 
@@ -57,6 +58,7 @@ private:
     [[noreturn]] static void ThrowClosed();
     // Appends to the chunk, which has room for them, `utf8` converted and `line_end`.
     void StoreText(std::string_view utf8, std::string_view line_end) noexcept {
+        assert(utf8.size() + line_end.size() <= chunk_size_ - used_);
         char* at = chunk_.get() + used_;
         at += EncodeWindows1252(utf8, at);
         // A line end is a byte or two, stored one by one rather than through a call.

@@ -7,7 +7,6 @@
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
 #include "platform/com/file_registration_store.h"
-#include "platform/com/module_path.h"
 #include "platform/com/registration_store.h"
 #include "platform/com/server_entry_points.h"
 #include "tests/platform/com/scoped_store.h"

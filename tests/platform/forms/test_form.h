@@ -6,14 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/forms/combo_box.h"
-#include "platform/forms/command_button.h"
-#include "platform/forms/common_dialog_control.h"
+#include "platform/forms/common_dialog.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/forms/frame.h"
-#include "platform/forms/label.h"
 #include "platform/forms/option_button.h"
-#include "platform/forms/text_box.h"
 
 namespace forms_test {
 

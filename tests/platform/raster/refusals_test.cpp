@@ -11,7 +11,7 @@
 #include "hosts/headless/raster/memory_raster_source.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
-#include "platform/raster/pixel_block_object.h"
+#include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 #include "tests/platform/raster/raster_test_support.h"

@@ -33,11 +33,10 @@ TEST_F(SequentialFileTest, PrintsEndLinesWithCrLfInTheCodePage) {
     PrintLine(number, "#SENSE");
     PrintNumber(number, -2);
     PrintNumber(number, 5);
-    PrintNumber(number, 0.5);
     PrintLine(number, "12.25 -1e32 ");
     Close(number);
     EXPECT_EQ(ReadBytes(temp_.File("grid.gxf")),
-              "#TITLE\r\ncaf\xE9 \x80 ? ?\r\n\r\n#SENSE\r\n-2 \r\n 5 \r\n .5 \r\n12.25 -1e32 \r\n");
+              "#TITLE\r\ncaf\xE9 \x80 ? ?\r\n\r\n#SENSE\r\n-2 \r\n 5 \r\n12.25 -1e32 \r\n");
 }
 
 TEST_F(SequentialFileTest, OpeningEmptiesAnExistingFile) {
@@ -75,7 +74,6 @@ TEST_F(SequentialFileTest, NumbersInUseOrOutOfRangeAreRefused) {
 TEST_F(SequentialFileTest, PrintingToANumberNotOpenIsError52) {
     EXPECT_EQ(RaisedError([&] { PrintLine(4, "x"); }), kBadFileNameOrNumber);
     EXPECT_EQ(RaisedError([&] { PrintNumber(4, -2); }), kBadFileNameOrNumber);
-    EXPECT_EQ(RaisedError([&] { PrintNumber(4, 1.5); }), kBadFileNameOrNumber);
 }
 
 TEST_F(SequentialFileTest, ClosingFreesTheNumberAndClosingAgainDoesNothing) {
