@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/addin/add_in_fixture.h"
+#include "tests/support/files.h"
 
 namespace addin_test {
 namespace {
@@ -101,7 +102,7 @@ protected:
         EXPECT_EQ(Release({111, 47}), platform::S_OK);
     }
     const std::vector<std::string> dragged_ = {"500012.25", "500027.75", "6000002.25", "6000018.25"};
-    TemporaryDirectory directory_;
+    support::ScratchFolder directory_;
 };
 
 TEST_F(AddInDialogTest, TheWindowHasItsCaptionSizeAndControls) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/addin/add_in_fixture.h"
+#include "tests/support/files.h"
 
 namespace addin_test {
 namespace {
@@ -35,7 +36,7 @@ protected:
         SelectSmallGrid();
         StartAddIn();
     }
-    TemporaryDirectory directory_;
+    support::ScratchFolder directory_;
 };
 
 TEST_F(AddInDispatchTest, ATextThatIsNotExactlyAFormatStartsNothing) {
@@ -104,7 +105,7 @@ TEST_F(AddInDispatchTest, EachChoiceStartsItsOwnExport) {
         EXPECT_EQ(Shown().SaveDialogs().back().settings.file_name, c.suggested);
         ASSERT_EQ(host_.Progress().Dialogs().size(), i + 1);
         EXPECT_EQ(MentionsSubset(host_.Progress().Dialogs().back()->Messages()), c.subset);
-        const std::string bytes = FileBytes(path);
+        const std::string bytes = support::FileBytes(path);
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(bytes.find("\r\n") != std::string::npos, c.gxf);
     }
@@ -123,7 +124,7 @@ TEST_F(AddInDispatchTest, ConvertTwiceRunsTheExportTwice) {
     ASSERT_EQ(Shown().SaveDialogs().size(), 2u);
     EXPECT_EQ(Shown().SaveDialogs()[0].settings, Shown().SaveDialogs()[1].settings);
     EXPECT_EQ(host_.Progress().Dialogs().size(), 2u);
-    EXPECT_EQ(FileBytes(directory_.File("first.dat")), FileBytes(directory_.File("second.dat")));
+    EXPECT_EQ(support::FileBytes(directory_.File("first.dat")), support::FileBytes(directory_.File("second.dat")));
 }
 
 // The dispatch does not look at the boxes: with "Subset" and empty boxes the subset export starts,

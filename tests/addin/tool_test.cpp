@@ -14,7 +14,7 @@ namespace addin_test {
 namespace {
 
 using headless::ShownForm;
-using headless::ViewGeometry;
+using host::ViewGeometry;
 
 const std::vector<std::string> kMarkers = {"marker 1", "marker 2", "marker 3", "marker 4"};
 
@@ -63,7 +63,7 @@ TEST_F(AddInToolTest, ADragAfterInteractiveFillsTheBoxesAndShowsTheDialogAgain) 
     EXPECT_EQ(Move({80, 80}), platform::S_OK);
     EXPECT_TRUE(View().LastRubberBand().drawn);
     EXPECT_EQ(Move(kUpperRight), platform::S_OK);
-    const headless::RubberBand band = View().LastRubberBand();
+    const host::RubberBand band = View().LastRubberBand();
     EXPECT_DOUBLE_EQ(band.x1, 500012.25);
     EXPECT_DOUBLE_EQ(band.y1, 6000002.25);
     EXPECT_DOUBLE_EQ(band.x2, 500027.75);
@@ -124,13 +124,13 @@ TEST_F(AddInToolTest, OnlyARectangleLargeEnoughIsWritten) {
         const char* what;
         ViewGeometry drag_view;
         Pixel from, to;
-        std::function<void(headless::ActiveView&)> before_release;
+        std::function<void(host::ActiveView&)> before_release;
         std::vector<std::string> boxes;
     };
     const auto view_at_release = [](ViewGeometry geometry) {
-        return [geometry](headless::ActiveView& view) { view.SetGeometry(geometry); };
+        return [geometry](host::ActiveView& view) { view.SetGeometry(geometry); };
     };
-    const auto unchanged = [](headless::ActiveView&) {};
+    const auto unchanged = [](host::ActiveView&) {};
     const std::vector<std::string> unit_square = {"100", "101", "799", "800"};
     const std::vector<SizeCase> cases = {
         {"an ordinary drag", QuarterMetreView(), kLowerLeft, kUpperRight, unchanged, kDragged},
@@ -146,7 +146,7 @@ TEST_F(AddInToolTest, OnlyARectangleLargeEnoughIsWritten) {
         {"less than a millionth of the view", unit_view, {100, 200}, {101, 201},
          view_at_release({1000, 1000, 0.0, 0.0, 2000000.0, 2000000.0}), kMarkers},
         {"a view with an empty extent", unit_view, {100, 200}, {300, 400},
-         [](headless::ActiveView& view) { view.SetEmpty(true); }, kMarkers},
+         [](host::ActiveView& view) { view.SetEmpty(true); }, kMarkers},
         {"a rectangle of undefined width", {1000, 1000, nan, 0.0, 1000.0, 1000.0}, {100, 200}, {300, 400},
          view_at_release(unit_view), kMarkers},
     };

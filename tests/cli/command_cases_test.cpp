@@ -13,11 +13,13 @@
 #include "tests/cli/command_runner.h"
 #include "tests/cli/fixture_folder.h"
 #include "tests/cli/folder_state.h"
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
 
 namespace cli_test {
 namespace {
 
+using support::ScratchFolder;
+using support::WriteFile;
 using testing::AllOf;
 using testing::Eq;
 using testing::HasSubstr;
@@ -299,7 +301,7 @@ TEST(ReadOnlyOutput, IsNotReplaced) {
     if (geteuid() == 0) GTEST_SKIP() << "run as root, whom no permission stops";
     ScratchFolder scratch;
     WriteFixtureFiles(scratch.Path());
-    WriteFile(scratch / "read-only.dat", kEarlierExport, 0444);
+    WriteFile(scratch.File("read-only.dat"), kEarlierExport, 0444);
     const FolderState before = StateOf(scratch.Path());
 
     const CommandResult run = RunCommand({"export", "--overwrite", "good.tif", "read-only.dat"}, scratch.Path());

@@ -7,11 +7,17 @@
 #include <vector>
 
 #include "tests/cli/command_runner.h"
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
+#include "tests/support/test_rasters.h"
 
 namespace cli_test {
 namespace {
 
+using support::FileBytes;
+using support::Ramp;
+using support::ScratchFolder;
+using support::TestRaster;
+using support::WriteGeoTiff;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -24,7 +30,7 @@ protected:
         raster.type = GDT_Int16;
         raster.no_data = -99.0;
         raster.values = {1, -99, 3, 4, 5, 6};
-        WriteGeoTiff(scratch_ / "grid.tif", raster);
+        WriteGeoTiff(scratch_.File("grid.tif"), raster);
     }
 
 
@@ -35,7 +41,7 @@ protected:
         raster.type = type;
         raster.no_data = no_data;
         raster.values = {1, 2, 3, 4};
-        WriteGeoTiff(scratch_ / name, raster);
+        WriteGeoTiff(scratch_.File(name), raster);
     }
 
     CommandResult Run(const std::vector<std::string>& arguments) { return RunCommand(arguments, scratch_.Path()); }
@@ -44,22 +50,22 @@ protected:
 };
 
 TEST_F(CommandOptions, OverwriteReplacesAnEarlierOutput) {
-    std::ofstream(scratch_ / "grid.dat") << "an earlier export\n";
+    std::ofstream(scratch_.File("grid.dat")) << "an earlier export\n";
 
     const CommandResult run = Run({"export", "--overwrite", "grid.tif", "grid.dat"});
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_THAT(scratch_.Content("grid.dat"), StartsWith("!\n! FILE NAME : grid\n"));
+    EXPECT_THAT(FileBytes(scratch_.File("grid.dat")), StartsWith("!\n! FILE NAME : grid\n"));
 }
 
 TEST_F(CommandOptions, OutputGoesWhereItsRelativePathSays) {
-    std::filesystem::create_directory(scratch_ / "exports");
+    std::filesystem::create_directory(scratch_.File("exports"));
 
     const CommandResult run = Run({"export", "-f", "GXF ASCII", "grid.tif", "exports/../exports/grid.gxf"});
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(scratch_.Content("exports/grid.gxf"), StartsWith("#TITLE\r\ngrid\r\n#POINTS\r\n3\r\n"));
+    EXPECT_THAT(FileBytes(scratch_.File("exports/grid.gxf")), StartsWith("#TITLE\r\ngrid\r\n#POINTS\r\n3\r\n"));
 }
 
 struct LayerNameCase {
@@ -80,7 +86,7 @@ TEST_P(LayerName, NamesTheLayerInTheHeader) {
     const CommandResult run = Run(arguments);
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(scratch_.Content("out.txt"), StartsWith(GetParam().header));
+    EXPECT_THAT(FileBytes(scratch_.File("out.txt")), StartsWith(GetParam().header));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,7 +194,7 @@ TEST_F(CommandOptions, InfoGivesARasterWithoutGeotransformUnitCells) {
     raster.rows = 3;
     raster.georeferenced = false;
     raster.values = Ramp(4, 3, 0.0, 1.0);
-    WriteGeoTiff(scratch_ / "plain.tif", raster);
+    WriteGeoTiff(scratch_.File("plain.tif"), raster);
 
     const CommandResult run = Run({"info", "plain.tif"});
 
@@ -201,7 +207,7 @@ TEST_F(CommandOptions, InfoGivesARasterWithoutGeotransformUnitCells) {
 // a mask of the whole dataset.
 TEST_F(CommandOptions, InfoTellsWhatTheExportsLeaveAside) {
     GDALDatasetH dataset =
-        GDALCreate(GDALGetDriverByName("GTiff"), (scratch_ / "bands.tif").c_str(), 4, 3, 3, GDT_Int16, nullptr);
+        GDALCreate(GDALGetDriverByName("GTiff"), (scratch_.File("bands.tif")).c_str(), 4, 3, 3, GDT_Int16, nullptr);
     ASSERT_NE(dataset, nullptr);
     std::array<double, 6> geotransform{-0.5, 0.25, 0.0, 0.375, 0.0, -0.125};
     EXPECT_EQ(GDALSetGeoTransform(dataset, geotransform.data()), CE_None);
@@ -234,7 +240,7 @@ TEST_F(CommandOptions, InfoDescribesARasterTheExportsCannotTake) {
     raster.geotransform = {1000.0, 10.0, 0.5, 2000.0, 0.0, -10.0};
     raster.no_data = -9999.0;
     raster.values = {1, 2, 3, 4, 5, 6};
-    WriteGeoTiff(scratch_ / "rotated.tif", raster);
+    WriteGeoTiff(scratch_.File("rotated.tif"), raster);
 
     const CommandResult run = Run({"info", "rotated.tif"});
 
@@ -273,7 +279,7 @@ TEST_P(ProgressLine, MeasuresTheWholeJob) {
     raster.columns = progress.columns;
     raster.rows = progress.rows;
     raster.values = Ramp(progress.columns, progress.rows, 0.0, 1.0);
-    WriteGeoTiff(scratch_ / "blocks.tif", raster);
+    WriteGeoTiff(scratch_.File("blocks.tif"), raster);
     std::vector<std::string> arguments{"export", "--progress"};
     arguments.insert(arguments.end(), progress.options.begin(), progress.options.end());
     arguments.insert(arguments.end(), {"blocks.tif", "blocks.txt"});

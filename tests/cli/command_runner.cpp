@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
 
 namespace cli_test {
 namespace {
+
+using support::FileBytes;
 
 // In the child only: point a standard stream at a file, or give up on the child.
 void Redirect(const std::filesystem::path& path, int stream, int flags) {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "tests/cli/command_runner.h"
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
 
 namespace cli_test {
 namespace {
+
+using support::ScratchFolder;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

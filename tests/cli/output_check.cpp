@@ -10,6 +10,8 @@
 namespace cli_test {
 namespace {
 
+using support::ReadRaster;
+
 constexpr double kZmapNull = 1e30;
 
 bool IsNull(double value, const std::optional<double>& no_data) { return no_data && value == *no_data; }

@@ -114,7 +114,7 @@ TEST(MessageBoxesTest, AnEmptyFileNameWritesTheFallbackFileInTheTemporaryDirecto
         session.User().ChooseFile("");
         session.Convert(e.choice, TinyWindowBoxes());
         EXPECT_TRUE(session.MessageTexts().empty());
-        EXPECT_EQ(ReadFile(session.PathOf(e.fallback_file)), TinyGolden(e.choice));
+        EXPECT_EQ(support::ReadFile(session.PathOf(e.fallback_file)), TinyGolden(e.choice));
     }
 }
 
@@ -137,8 +137,8 @@ TEST(MessageBoxesTest, AnExistingFileIsReplacedAfterTheOverwritePrompt) {
         ASSERT_EQ(session.Shown().OverwritePrompts().size(), 2u);
         EXPECT_EQ(session.Shown().OverwritePrompts()[0].path, kept);
         EXPECT_EQ(session.Shown().OverwritePrompts()[1].path, replaced);
-        EXPECT_EQ(ReadFile(kept), stale);
-        EXPECT_EQ(ReadFile(replaced), TinyGolden(e.choice));
+        EXPECT_EQ(support::ReadFile(kept), stale);
+        EXPECT_EQ(support::ReadFile(replaced), TinyGolden(e.choice));
     }
 }
 

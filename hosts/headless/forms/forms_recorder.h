@@ -57,7 +57,13 @@ public:
     const std::vector<SaveDialogRecord>& SaveDialogs() const noexcept { return save_dialogs_; }
     const std::vector<OverwritePromptRecord>& OverwritePrompts() const noexcept { return overwrite_prompts_; }
     const std::vector<ShownEntry>& Order() const noexcept { return order_; }
-    void Clear() noexcept;
+    void Clear() noexcept {
+        showings_.clear();
+        message_boxes_.clear();
+        save_dialogs_.clear();
+        overwrite_prompts_.clear();
+        order_.clear();
+    }
 
     // Each appends a record and returns its position among those of its kind.
     std::size_t Record(ShowingRecord record) { return Append(showings_, ShownKind::Showing, std::move(record)); }

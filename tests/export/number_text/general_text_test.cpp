@@ -6,6 +6,7 @@
 
 #include "export/number_text/general_text.h"
 #include "platform/runtime/user_locale.h"
+#include "tests/support/test_names.h"
 
 namespace tallowmere {
 namespace {
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Exactly halfway at the 16th digit: to even, and up into a new power of ten.
                     TextCase{1234567890123.125, "1234567890123.12"},
                     TextCase{1234567890123.375, "1234567890123.38"},
-                    TextCase{999999999999999.5, "1E+15"}, TextCase{99999.99999999999, "100000"}));
+                    TextCase{999999999999999.5, "1E+15"}, TextCase{99999.99999999999, "100000"}),
+    [](const testing::TestParamInfo<TextCase>& tested) { return support::NamePart(tested.param.value); });
 
 class SingleTextCases : public testing::TestWithParam<TextCase> {};
 
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{0.0001, "0.0001"}, TextCase{0.00001, "1E-05"},
                     // Beyond the single range: infinity; below it: zero.
                     TextCase{1E+39, "INF"}, TextCase{-1E+39, "-INF"}, TextCase{1E-50, "0"},
-                    TextCase{-1E-50, "0"}, TextCase{3.4028234663852886E+38, "3.402823E+38"}));
+                    TextCase{-1E-50, "0"}, TextCase{3.4028234663852886E+38, "3.402823E+38"}),
+    [](const testing::TestParamInfo<TextCase>& tested) { return support::NamePart(tested.param.value); });
 
 TEST(NumberTextNonFinite, GivesPrintfsTexts) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -96,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SeparatorCase{1.5E-05, ",", "1,5E-05", "1,5E-05"},
                     SeparatorCase{25, ",", "25", "25"}, SeparatorCase{1E+15, ",", "1E+15", "1E+15"},
                     SeparatorCase{-0.25, "\xd9\xab", "-0\xd9\xab" "25", "-0\xd9\xab" "25"},
-                    SeparatorCase{12345678.5, " dec ", "12345678 dec 5", "1 dec 234568E+07"}));
+                    SeparatorCase{12345678.5, " dec ", "12345678 dec 5", "1 dec 234568E+07"}),
+    [](const testing::TestParamInfo<SeparatorCase>& tested) { return support::NamePart(tested.param.value); });
 
 class DefaultSeparator : public testing::Test {
 protected:

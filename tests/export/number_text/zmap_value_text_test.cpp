@@ -5,6 +5,7 @@
 
 #include "export/number_text/zmap_value_text.h"
 #include "platform/runtime/user_locale.h"
+#include "tests/support/test_names.h"
 
 namespace tallowmere {
 namespace {
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Exactly halfway: to even.
                     TextCase{-40000012.5, "-4.0000012E+07"}, TextCase{-40000013.5, "-4.0000014E+07"},
                     TextCase{1.7976931348623157E+308, "1.79769313E+308"},
-                    TextCase{4.9406564584124654E-324, "4.94065646E-324"}, TextCase{1.0, "1.00000000E+00"}));
+                    TextCase{4.9406564584124654E-324, "4.94065646E-324"}, TextCase{1.0, "1.00000000E+00"}),
+    [](const testing::TestParamInfo<TextCase>& tested) { return support::NamePart(tested.param.value); });
 
 TEST(ZmapValueTextNonFinite, GivesPrintfsTexts) {
     EXPECT_EQ(ZmapValueText(std::numeric_limits<double>::quiet_NaN(), "."), "NAN");

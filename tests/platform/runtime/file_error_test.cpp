@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
@@ -37,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrnoCase{ENOMEM, kOutOfMemory},
                       ErrnoCase{EIO, kDeviceIoError}, ErrnoCase{EBADF, kDeviceIoError},
                       ErrnoCase{EPIPE, kDeviceIoError},
-                      ErrnoCase{0, kDeviceIoError}));
+                      ErrnoCase{0, kDeviceIoError}),
+    // Each case by the name of its errno value ("ENOENT"), 0 by "0".
+    [](const testing::TestParamInfo<ErrnoCase>& tested) { return std::string(strerrorname_np(tested.param.errno_value)); });
 
 }  // namespace
 }  // namespace platform

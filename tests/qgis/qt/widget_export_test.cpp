@@ -65,8 +65,8 @@ TEST_F(WidgetExportTest, ExportsThroughTheWidgetsWriteTheHeadlessHostsBytes) {
     EXPECT_EQ(convert_clicks, 2) << "the click while the progress dialog was up went nowhere";
 
     RemoveQtBackends();
-    const std::optional<std::string> whole_through_widgets = exports_test::ReadFile(session_.PathOf("whole.gxf"));
-    const std::optional<std::string> subset_through_widgets = exports_test::ReadFile(session_.PathOf("subset.dat"));
+    const std::optional<std::string> whole_through_widgets = support::ReadFile(session_.PathOf("whole.gxf"));
+    const std::optional<std::string> subset_through_widgets = support::ReadFile(session_.PathOf("subset.dat"));
     ASSERT_TRUE(whole_through_widgets && subset_through_widgets);
     Dialog().init(session_.Host().App());
     EXPECT_EQ(whole_through_widgets, session_.ConvertTo(whole, "headless.gxf"));
@@ -83,7 +83,7 @@ TEST_F(WidgetExportTest, CancelInTheProgressDialogStopsTheExportAndTheDialogStay
     });
     // No box follows: the dialog is the active modal widget again.
     person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
-        EXPECT_FALSE(exports_test::ReadFile(session_.PathOf("cancelled.dat"))) << "the partly written file is gone";
+        EXPECT_FALSE(support::ReadFile(session_.PathOf("cancelled.dat"))) << "the partly written file is gone";
         EXPECT_EQ(main_window_.findChild<QWidget*>("ProgressDialog"), nullptr);
         Click(Child(window, "cmdCancel"));
     });

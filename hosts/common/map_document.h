@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/carto/map_view.h"
+#include "hosts/common/map_view.h"
 #include "platform/carto/application.h"
 #include "platform/carto/layer.h"
 #include "platform/carto/map_document.h"
 #include "platform/com/com_object.h"
 
-namespace headless {
+namespace host {
 
 // A raster layer over a raster source.
 class RasterLayer final : public platform::ComObject<platform::IRasterLayer> {
@@ -52,13 +52,13 @@ public:
     void SelectLayer(std::size_t index);
     void SelectNoLayer();
     const std::vector<platform::ComPtr<platform::ILayer>>& Layers() const { return layers_; }
-    headless::ActiveView& View() { return *view_.Get(); }
+    host::ActiveView& View() { return *view_.Get(); }
 
 private:
     friend class Application;
     std::vector<platform::ComPtr<platform::ILayer>> layers_;
     platform::ComPtr<platform::ILayer> selected_;
-    platform::ComPtr<headless::ActiveView> view_;
+    platform::ComPtr<host::ActiveView> view_;
     Application* parent_ = nullptr;  // the application owns the document
 };
 
@@ -76,4 +76,4 @@ private:
     platform::ComPtr<MapDocument> document_;
 };
 
-}  // namespace headless
+}  // namespace host
