@@ -29,7 +29,8 @@ std::string LastGdalMessage(const char* otherwise) {
 std::optional<CellLayout> CellLayoutOf(GDALDataType type, bool signed_byte) {
     using platform::PixelType;
     switch (type) {
-        case GDT_Byte: return signed_byte ? CellLayout{PixelType::Char, GDT_Byte} : CellLayout{PixelType::UChar, GDT_Byte};
+        case GDT_Byte:
+            return signed_byte ? CellLayout{PixelType::Char, GDT_Byte} : CellLayout{PixelType::UChar, GDT_Byte};
 #if GDAL_VERSION_NUM >= GDAL_COMPUTE_VERSION(3, 7, 0)
         case GDT_Int8: return CellLayout{PixelType::Char, GDT_Int8};
 #endif
@@ -87,7 +88,7 @@ CellLayout LayoutOf(const std::string& path, GDALRasterBandH band) {
     if (!layout) {
         const char* name = GDALGetDataTypeName(type);
         throw std::runtime_error(path + ": the first band's cell type " + (name != nullptr ? name : "Unknown") +
-                           " holds no cells");
+                                 " holds no cells");
     }
     return *layout;
 }
@@ -158,9 +159,10 @@ GdalLibrary::~GdalLibrary() { GDALDestroy(); }
 
 std::shared_ptr<GdalRasterSource> GdalRasterSource::Open(const std::string& path) {
     CPLErrorReset();
-    Dataset dataset(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr,
-                               nullptr, nullptr));
-    if (!dataset) throw std::runtime_error("cannot open " + path + " as a raster: " + LastGdalMessage("GDAL gave no reason"));
+    Dataset dataset(
+        GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr));
+    if (!dataset)
+        throw std::runtime_error("cannot open " + path + " as a raster: " + LastGdalMessage("GDAL gave no reason"));
     return std::make_shared<GdalRasterSource>(path, std::move(dataset));
 }
 
@@ -178,12 +180,12 @@ GdalRasterSource::GdalRasterSource(std::string path, Dataset dataset)
 void GdalRasterSource::ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
                                   void* cells) {
     CPLErrorReset();
-    const CPLErr read = GDALRasterIO(band_, GF_Read, column, row, columns, rows, cells, columns, rows,
-                                     layout_.buffer_type, 0, 0);
+    const CPLErr read =
+        GDALRasterIO(band_, GF_Read, column, row, columns, rows, cells, columns, rows, layout_.buffer_type, 0, 0);
     if (read != CE_None) {
         read_failed_ = true;
-        throw platform::ComError(platform::E_FAIL, path_ + ": reading cells failed: " +
-                                                       LastGdalMessage("GDAL gave no reason"));
+        throw platform::ComError(platform::E_FAIL,
+                                 path_ + ": reading cells failed: " + LastGdalMessage("GDAL gave no reason"));
     }
 }
 

@@ -5,8 +5,7 @@
 
 namespace host {
 
-PlatformSession::PlatformSession(std::shared_ptr<platform::RegistrationStore> store,
-                                 const platform::UserLocale& locale)
+PlatformSession::PlatformSession(std::shared_ptr<platform::RegistrationStore> store, const platform::UserLocale& locale)
     : replaced_store_(platform::SetRegistrationStore(std::move(store))),
       replaced_locale_(platform::CurrentUserLocale()) {
     platform::SetUserLocale(locale);

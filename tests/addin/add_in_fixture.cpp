@@ -31,7 +31,7 @@ std::vector<double> SmallGridValues() {
 }
 
 std::shared_ptr<headless::MemoryRasterSource> SmallGridPart(std::int32_t first_row, std::int32_t first_column,
-                                                           std::int32_t rows, std::int32_t columns) {
+                                                            std::int32_t rows, std::int32_t columns) {
     const headless::MemoryGrid whole = SmallGrid();
     headless::MemoryGrid part = whole;
     part.rows = rows;

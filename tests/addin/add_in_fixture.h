@@ -33,7 +33,7 @@ std::vector<double> SmallGridValues();
 // The cells of rows `first_row`.. and columns `first_column`.. of the small grid, `rows` by
 // `columns`, as a grid of their own at the same place on the map.
 std::shared_ptr<headless::MemoryRasterSource> SmallGridPart(std::int32_t first_row, std::int32_t first_column,
-                                                           std::int32_t rows, std::int32_t columns);
+                                                            std::int32_t rows, std::int32_t columns);
 
 // The view that shows the small grid's first 50 × 30 m at a quarter of a metre per pixel:
 // 200 × 120 pixels from (500000, 6000000) to (500050, 6000030).

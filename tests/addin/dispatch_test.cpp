@@ -40,9 +40,9 @@ protected:
 };
 
 TEST_F(AddInDispatchTest, ATextThatIsNotExactlyAFormatStartsNothing) {
-    const std::vector<std::string> texts = {"zmap grid", "Zmap Grid",  "ZMAP Grid", " ZMAP GRID", "ZMAP GRID ",
-                                            "ZMAP  GRID", "ZMAP",      "ZMAP XYZ\t", "GXF",       "gxf ascii",
-                                            "GXF ASCII\r\n", ""};
+    const std::vector<std::string> texts = {"zmap grid",  "Zmap Grid",  "ZMAP Grid",     " ZMAP GRID",
+                                            "ZMAP GRID ", "ZMAP  GRID", "ZMAP",          "ZMAP XYZ\t",
+                                            "GXF",        "gxf ascii",  "GXF ASCII\r\n", ""};
     for (const std::int16_t option : {std::int16_t{1}, std::int16_t{2}}) {
         SCOPED_TRACE(option == 1 ? "Whole Grid" : "Subset");
         host_.User().WhenShown([&texts, option](ShownForm& dialog) {
@@ -77,7 +77,9 @@ struct MatchCase {
 
 TEST_F(AddInDispatchTest, EachChoiceStartsItsOwnExport) {
     const auto typed = [](const char* text) { return [text](ShownForm& d) { return d.Type("comboDataType", text); }; };
-    const auto picked = [](std::int32_t item) { return [item](ShownForm& d) { return d.Pick("comboDataType", item); }; };
+    const auto picked = [](std::int32_t item) {
+        return [item](ShownForm& d) { return d.Pick("comboDataType", item); };
+    };
     const std::vector<MatchCase> cases = {
         {"Whole Grid, ZMAP GRID", 1, typed("ZMAP GRID"), "QuillZMapZ.dat", false, false},
         {"Whole Grid, ZMAP XYZ", 1, typed("ZMAP XYZ"), "QuillZMapXYZ.dat", false, false},

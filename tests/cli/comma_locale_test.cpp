@@ -127,10 +127,10 @@ TEST(CommaLocaleTest, FilesAreThoseOfTheCLocaleButForTheDateAndTimeLines) {
         suppressions << kLocpathLeak;
     }
     const char* lsan_options = getenv("LSAN_OPTIONS");
-    const Environment german_environment{
-        {"LC_ALL", kGerman},
-        {"LOCPATH", TALLOWMERE_TEST_LOCALES},
-        {"LSAN_OPTIONS", std::string(lsan_options ? lsan_options : "") + ":suppressions=" + (scratch.File("locpath.supp"))}};
+    const Environment german_environment{{"LC_ALL", kGerman},
+                                         {"LOCPATH", TALLOWMERE_TEST_LOCALES},
+                                         {"LSAN_OPTIONS", std::string(lsan_options ? lsan_options : "") +
+                                                              ":suppressions=" + (scratch.File("locpath.supp"))}};
 
     const std::vector<LocaleCase> cases = {
         {"ZMAP grid", {"-f", "zmap-grid"}},

@@ -101,9 +101,9 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, const std::f
 CommandResult RunShellLine(const std::string& line, const std::filesystem::path& directory) {
     const char* path = std::getenv("PATH");
     const std::string programs = std::filesystem::path(TALLOWMERE_COMMAND).parent_path().string();
-    return Run({"/usr/bin/env", "PATH=" + programs + ":" + (path != nullptr ? path : "/usr/bin:/bin"), "/bin/sh", "-c",
-                line},
-               directory, {});
+    return Run(
+        {"/usr/bin/env", "PATH=" + programs + ":" + (path != nullptr ? path : "/usr/bin:/bin"), "/bin/sh", "-c", line},
+        directory, {});
 }
 
 RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory)

@@ -86,8 +86,8 @@ TEST(ReadmeExamples, RunAsShownOnTheSample) {
 }
 
 TEST(HelpText, FitsATerminalOf80Columns) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--help"}, {"export", "--help"}, {"info", "--help"}, {"--version"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"}, {"export", "--help"}, {"info", "--help"}, {"--version"}}) {
         for (const std::string& line : Lines(Help(arguments))) EXPECT_LE(line.size(), 79u) << line;
     }
     ScratchFolder scratch;

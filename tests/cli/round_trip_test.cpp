@@ -26,8 +26,8 @@ using support::WriteGeoTiff;
 struct FormatCase {
     const char* name;
     const char* option;
-    double tolerance;      // the relative precision of the format's value texts
-    bool read_by_gdal;     // GDAL has no reader of ZMAP XYZ point files
+    double tolerance;   // the relative precision of the format's value texts
+    bool read_by_gdal;  // GDAL has no reader of ZMAP XYZ point files
 };
 
 // ZMAP value texts hold 8 significant digits below zero and 9 otherwise, GXF texts 15.
@@ -136,7 +136,8 @@ TEST_P(LargeRoundTrip, GivesEveryBlocksCells) {
     raster.values = Ramp(shape.columns, shape.rows, 0.0, 0.25);
     // Holes on both sides of the first block boundary.
     const auto at = [&](int column, int row) {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(shape.columns) + static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(shape.columns) +
+               static_cast<std::size_t>(column);
     };
     if (shape.columns > 1000) raster.values[at(999, 1)] = raster.values[at(1000, 1)] = -1.0;
     if (shape.rows > 1000) raster.values[at(1, 999)] = raster.values[at(1, 1000)] = -1.0;
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LargeRoundTrip,
 struct PlacementCase {
     const char* name;
     TestRaster raster;
-    std::vector<std::string> subset;  // XMIN XMAX YMIN YMAX, or nothing for the whole grid
+    std::vector<std::string> subset;                 // XMIN XMAX YMIN YMAX, or nothing for the whole grid
     int column = 0, row = 0, columns = 0, rows = 0;  // the window the file must hold
 };
 
@@ -230,7 +231,8 @@ TEST_P(PlacedRoundTrip, PutsTheCellsOnTheInputsGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, PlacedRoundTrip,
-                         testing::Combine(testing::ValuesIn(PlacementCases()), testing::Values(kZmapGrid, kZmapXyz, kGxf)),
+                         testing::Combine(testing::ValuesIn(PlacementCases()),
+                                          testing::Values(kZmapGrid, kZmapXyz, kGxf)),
                          [](const auto& test) {
                              return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
                          });

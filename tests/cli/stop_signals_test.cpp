@@ -80,15 +80,26 @@ TEST_P(StopSignal, RemovesWhatWasWrittenAndEndsWith128PlusItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopSignal,
-    testing::Values(
-        StopCase{"InterruptWritingANewFile", SIGINT, {}, "new.dat",
-                 "stopped by SIGINT: the export did not finish and new.dat was not written"},
-        StopCase{"TerminateReplacingAFile", SIGTERM, {}, "earlier.dat",
-                 "stopped by SIGTERM: the export did not finish and earlier.dat was left as it was"},
-        StopCase{"HangUpReplacingAGxfFile", SIGHUP, {"-f", "gxf"}, "earlier.dat",
-                 "stopped by SIGHUP: the export did not finish and earlier.dat was left as it was"},
-        StopCase{"TerminateASubset", SIGTERM, {"--subset", "1000", "4990", "-2000", "1990"}, "earlier.dat",
-                 "stopped by SIGTERM: the export did not finish and earlier.dat was left as it was"}),
+    testing::Values(StopCase{"InterruptWritingANewFile",
+                             SIGINT,
+                             {},
+                             "new.dat",
+                             "stopped by SIGINT: the export did not finish and new.dat was not written"},
+                    StopCase{"TerminateReplacingAFile",
+                             SIGTERM,
+                             {},
+                             "earlier.dat",
+                             "stopped by SIGTERM: the export did not finish and earlier.dat was left as it was"},
+                    StopCase{"HangUpReplacingAGxfFile",
+                             SIGHUP,
+                             {"-f", "gxf"},
+                             "earlier.dat",
+                             "stopped by SIGHUP: the export did not finish and earlier.dat was left as it was"},
+                    StopCase{"TerminateASubset",
+                             SIGTERM,
+                             {"--subset", "1000", "4990", "-2000", "1990"},
+                             "earlier.dat",
+                             "stopped by SIGTERM: the export did not finish and earlier.dat was left as it was"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A second signal does not wait for the export to stop: the process ends by it at once, and takes

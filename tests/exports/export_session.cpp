@@ -12,7 +12,8 @@ namespace exports_test {
 platform::ComPtr<platform::IRaster> ExportSession::SelectGrid(const headless::MemoryGrid& grid,
                                                               const std::vector<double>& values,
                                                               const std::string& layer_name) {
-    const std::size_t index = host_.SelectRasterLayer(layer_name, headless::MemoryRasterSource::FromValues(grid, values));
+    const std::size_t index =
+        host_.SelectRasterLayer(layer_name, headless::MemoryRasterSource::FromValues(grid, values));
     return host_.Map().Layers().at(index).As<platform::IRasterLayer>()->Raster();
 }
 

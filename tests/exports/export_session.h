@@ -29,7 +29,7 @@ inline constexpr ExportChoice kZmapGridSubset{"ExportZmapGridSubset", true, "ZMA
 inline constexpr ExportChoice kZmapXyzSubset{"ExportZmapXyzSubset", true, "ZMAP XYZ"};
 inline constexpr ExportChoice kGxfSubset{"ExportGxfSubset", true, "GXF ASCII"};
 inline constexpr std::array<ExportChoice, 6> kAllExports{kZmapGrid,       kZmapXyz,       kGxf,
-                                                          kZmapGridSubset, kZmapXyzSubset, kGxfSubset};
+                                                         kZmapGridSubset, kZmapXyzSubset, kGxfSubset};
 
 // The whole-grid export of the same format.
 constexpr ExportChoice WholeTwin(const ExportChoice& choice) {

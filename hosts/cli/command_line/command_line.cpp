@@ -82,7 +82,6 @@ constexpr const char* kCommandHelp =
     "  --help     show this help; 'tallowmere VERB --help' for a verb's\n"
     "  --version  show the version\n";
 
-
 // Walks a verb's arguments, handing out option values; every complaint names the verb.
 class ArgumentCursor {
 public:
@@ -153,8 +152,9 @@ void CheckSubset(const std::array<std::string, 4>& edges, const ArgumentCursor& 
             values[i] = platform::TextToDouble(edges[i], ".");
         } catch (const platform::ComError& error) {
             if (error.Number() == platform::kOverflow) cursor.Fail(named + " is beyond the largest number");
-            cursor.Fail(named + " is not a number; write it in digits with \".\" as the decimal point "
-                                "(413010.5, -1e3)");
+            cursor.Fail(named +
+                        " is not a number; write it in digits with \".\" as the decimal point "
+                        "(413010.5, -1e3)");
         }
     }
     for (std::size_t i = 0; i < edges.size(); i += 2) {

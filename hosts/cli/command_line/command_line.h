@@ -41,8 +41,7 @@ using Request = std::variant<HelpRequest, VersionRequest, ExportRequest, InfoReq
 // A command line the command cannot make sense of: exit status 2, with a usage line.
 class UsageError : public std::runtime_error {
 public:
-    UsageError(const std::string& message, std::string verb)
-        : std::runtime_error(message), verb_(std::move(verb)) {}
+    UsageError(const std::string& message, std::string verb) : std::runtime_error(message), verb_(std::move(verb)) {}
     // The verb whose usage line goes with the message; empty for the command's own.
     const std::string& Verb() const noexcept { return verb_; }
 

@@ -67,8 +67,12 @@ public:
 
     // Each appends a record and returns its position among those of its kind.
     std::size_t Record(ShowingRecord record) { return Append(showings_, ShownKind::Showing, std::move(record)); }
-    std::size_t Record(MessageBoxRecord record) { return Append(message_boxes_, ShownKind::MessageBox, std::move(record)); }
-    std::size_t Record(SaveDialogRecord record) { return Append(save_dialogs_, ShownKind::SaveDialog, std::move(record)); }
+    std::size_t Record(MessageBoxRecord record) {
+        return Append(message_boxes_, ShownKind::MessageBox, std::move(record));
+    }
+    std::size_t Record(SaveDialogRecord record) {
+        return Append(save_dialogs_, ShownKind::SaveDialog, std::move(record));
+    }
     std::size_t Record(OverwritePromptRecord record) {
         return Append(overwrite_prompts_, ShownKind::OverwritePrompt, std::move(record));
     }

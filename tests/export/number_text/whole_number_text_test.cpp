@@ -47,8 +47,8 @@ TEST(WholeNumberText, OfThirtyTwoBitNumbersAroundEachDigitCountIsItsDecimal) {
             EXPECT_EQ(WholeNumberText(number), std::to_string(number));
         }
     }
-    for (std::int64_t value = std::numeric_limits<std::int32_t>::min(); value <= std::numeric_limits<std::int32_t>::max();
-         value += 999983) {
+    for (std::int64_t value = std::numeric_limits<std::int32_t>::min();
+         value <= std::numeric_limits<std::int32_t>::max(); value += 999983) {
         const auto number = static_cast<std::int32_t>(value);
         ASSERT_EQ(WholeNumberText(number), std::to_string(number));
     }

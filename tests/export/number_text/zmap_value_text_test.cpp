@@ -26,10 +26,9 @@ TEST_P(ZmapValueTextCases, WritesTheMantissaAndExponent) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, ZmapValueTextCases,
     testing::Values(TextCase{1234.5, "1.23450000E+03"}, TextCase{-1234.5, "-1.2345000E+03"},
-                    TextCase{0.0, "0.00000000E+00"}, TextCase{-0.0, "0.00000000E+00"},
-                    TextCase{0.5, "5.00000000E-01"}, TextCase{9.9999999999, "1.00000000E+01"},
-                    TextCase{-9.9999999999, "-1.0000000E+01"}, TextCase{1E+100, "1.00000000E+100"},
-                    TextCase{-1E-100, "-1.0000000E-100"},
+                    TextCase{0.0, "0.00000000E+00"}, TextCase{-0.0, "0.00000000E+00"}, TextCase{0.5, "5.00000000E-01"},
+                    TextCase{9.9999999999, "1.00000000E+01"}, TextCase{-9.9999999999, "-1.0000000E+01"},
+                    TextCase{1E+100, "1.00000000E+100"}, TextCase{-1E-100, "-1.0000000E-100"},
                     // A single-precision cell of 0.1, widened before it is written.
                     TextCase{static_cast<double>(0.1F), "1.00000001E-01"},
                     // Coordinates: 9 digits for an easting, one less west of the origin.
@@ -60,7 +59,9 @@ TEST(ZmapValueTextSeparator, StandsWhereThePointWould) {
     EXPECT_EQ(ZmapValueText(1234.5, ","), "1,23450000E+03");
     EXPECT_EQ(ZmapValueText(-1234.5, ","), "-1,2345000E+03");
     EXPECT_EQ(ZmapValueText(0.0, ","), "0,00000000E+00");
-    EXPECT_EQ(ZmapValueText(0.5, "\xd9\xab"), "5\xd9\xab" "00000000E-01");
+    EXPECT_EQ(ZmapValueText(0.5, "\xd9\xab"),
+              "5\xd9\xab"
+              "00000000E-01");
 }
 
 TEST(ZmapValueTextDefaultSeparator, IsTheUsersOne) {

@@ -99,7 +99,8 @@ TEST_P(EveryStoreTest, AProgIdClaimedTwiceNamesTheClassRegisteredLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, EveryStoreTest,
-    ::testing::Values(StoreKind{"Memory", [](const std::filesystem::path&) -> std::unique_ptr<RegistrationStore> {
+    ::testing::Values(StoreKind{"Memory",
+                                [](const std::filesystem::path&) -> std::unique_ptr<RegistrationStore> {
                                     return std::make_unique<platform::MemoryRegistrationStore>();
                                 }},
                       StoreKind{"File",
@@ -220,13 +221,18 @@ TEST_F(FileStoreTest, AMalformedFileRaisesAnErrorNamingTheFileAndLine) {
         {"type library that is no GUID", section + "TypeLib=1.0\n", "line 2"},
         {"unknown escape", section + "LibraryPath=C:\\lib.so\n", "line 2"},
         {"backslash at the end", section + "LibraryPath=/lib.so\\\n", "line 2"},
-        {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), "line 1"},
+        {"binary bytes",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0",
+                     9),
+         "line 1"},
     };
     for (const Case& c : cases) {
         WriteFile(File(), c.text);
         const ComError error = RaisedByReading();
         EXPECT_EQ(error.Number(), platform::REGDB_E_INVALIDVALUE) << c.name;
-        EXPECT_NE(error.Description().find(File().string()), std::string::npos) << c.name << ": " << error.Description();
+        EXPECT_NE(error.Description().find(File().string()), std::string::npos)
+            << c.name << ": " << error.Description();
         EXPECT_NE(error.Description().find(c.line), std::string::npos) << c.name << ": " << error.Description();
     }
 }

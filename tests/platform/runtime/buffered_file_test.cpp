@@ -37,10 +37,14 @@ TEST_P(BufferedFileChunks, FileHoldsEveryTextInOrder) {
         std::string utf8;
         std::string line_end;
     };
-    const std::vector<Piece> pieces{
-        {"#TITLE", "\r\n"},   {"caf\xC3\xA9", "\r\n"},          {"", "\r\n"},
-        {"\xE2\x82\xAC\xE6\x97\xA5", ""}, {std::string(40, 'x') + "\xC3\xA9", "\n"}, {"-2 ", "\r\n"},
-        {"", ""},             {"tail", ""}};
+    const std::vector<Piece> pieces{{"#TITLE", "\r\n"},
+                                    {"caf\xC3\xA9", "\r\n"},
+                                    {"", "\r\n"},
+                                    {"\xE2\x82\xAC\xE6\x97\xA5", ""},
+                                    {std::string(40, 'x') + "\xC3\xA9", "\n"},
+                                    {"-2 ", "\r\n"},
+                                    {"", ""},
+                                    {"tail", ""}};
     const std::string path = temp_.File("chunks.dat");
     BufferedFile file(path, BufferedFile::Existing::kReplace, GetParam());
     for (const Piece& piece : pieces) file.WriteText(piece.utf8, piece.line_end);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "hosts/headless/faults/fault_injector.h"
-#include "platform/runtime/buffered_file.h"
 #include "platform/com/com_error.h"
+#include "platform/runtime/buffered_file.h"
 #include "tests/platform/runtime/file_test_support.h"
 #include "tests/support/files.h"
 

@@ -78,9 +78,8 @@ TEST_F(WidgetExportTest, CancelInTheProgressDialogStopsTheExportAndTheDialogStay
     session_.SelectGrid(exports_test::TinyGrid(), exports_test::TinyValues());
     person_.When<QDialog>({.name = "frmTallowmere"}, [](QDialog& window) { Click(Child(window, "cmdConvert")); });
     SaveAs(person_, session_.PathOf("cancelled.dat"));
-    person_.When<QDialog>({.name = "ProgressDialog", .clicks_only = true}, [](QDialog& progress) {
-        Click(Child(progress, "cancel"));
-    });
+    person_.When<QDialog>({.name = "ProgressDialog", .clicks_only = true},
+                          [](QDialog& progress) { Click(Child(progress, "cancel")); });
     // No box follows: the dialog is the active modal widget again.
     person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
         EXPECT_FALSE(support::ReadFile(session_.PathOf("cancelled.dat"))) << "the partly written file is gone";
