@@ -11,6 +11,9 @@
 #include "platform/carto/map_document.h"
 #include "platform/com/com_object.h"
 
+// The in-memory map model that a host fills: an application whose map document holds layers, the
+// one selected in the table of contents, and the active view. Every member the add-in calls
+// reports itself as a host call (platform::HostCall), so that a test can make any of them fail.
 namespace host {
 
 // A raster layer over a raster source.
