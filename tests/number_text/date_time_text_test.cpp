@@ -6,6 +6,7 @@
 #include "platform/com/com_error.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/user_locale.h"
+#include "tests/support/test_names.h"
 
 namespace tallowmere {
 namespace {
@@ -23,7 +24,10 @@ TEST_P(DateTextCases, WritesMonthDayAndYear) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, DateTextCases,
                          testing::Values(DateCase{{2005, 2, 22}, "Feb 22 2005"}, DateCase{{2005, 12, 1}, "Dec 1 2005"},
-                                         DateCase{{1999, 1, 31}, "Jan 31 1999"}, DateCase{{987, 7, 4}, "Jul 4 0987"}));
+                                         DateCase{{1999, 1, 31}, "Jan 31 1999"}, DateCase{{987, 7, 4}, "Jul 4 0987"}),
+                         [](const testing::TestParamInfo<DateCase>& tested) {
+                             return support::NamePart(tested.param.text);
+                         });
 
 TEST(DateText, TakesTheMonthNameFromTheLocale) {
     platform::UserLocale german;
@@ -41,8 +45,12 @@ class TimeTextCases : public testing::TestWithParam<TimeCase> {};
 TEST_P(TimeTextCases, WritesHourAndTwoDigitMinutes) { EXPECT_EQ(TimeText(GetParam().time), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(Examples, TimeTextCases,
-                         testing::Values(TimeCase{{9, 5}, "9:05"}, TimeCase{{14, 30}, "14:30"}, TimeCase{{0, 0}, "0:00"},
-                                         TimeCase{{23, 59}, "23:59"}, TimeCase{{10, 10}, "10:10"}));
+                         testing::Values(TimeCase{{9, 5}, "9:05"}, TimeCase{{14, 30}, "14:30"},
+                                         TimeCase{{0, 0}, "0:00"}, TimeCase{{23, 59}, "23:59"},
+                                         TimeCase{{10, 10}, "10:10"}),
+                         [](const testing::TestParamInfo<TimeCase>& tested) {
+                             return support::NamePart(tested.param.text);
+                         });
 
 TEST(DateTimeText, FieldOutOfRangeRaisesError5) {
     auto error_number = [](auto&& make_text) {

@@ -82,8 +82,8 @@ std::vector<std::string> MismatchesIn(const std::vector<double>& values, std::si
                 char exact[40];
                 std::snprintf(exact, sizeof exact, "%a", value);
                 mismatches.push_back(std::string(form.name) + " of " + exact + " (separator \"" +
-                                     std::string(separator) + "\"): \"" + text + "\", printf gives \"" +
-                                     expected + "\"");
+                                     std::string(separator) + "\"): \"" + text + "\", printf gives \"" + expected +
+                                     "\"");
             }
         }
     }
@@ -99,8 +99,8 @@ TEST_P(PrintfComparison, EveryTextHasPrintfsDigits) {
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < thread_count; ++t) {
         threads.emplace_back([&, t] {
-            mismatches[t] = MismatchesIn(values, std::min(values.size(), t * share),
-                                         std::min(values.size(), (t + 1) * share));
+            mismatches[t] =
+                MismatchesIn(values, std::min(values.size(), t * share), std::min(values.size(), (t + 1) * share));
         });
     }
     for (std::thread& thread : threads) thread.join();

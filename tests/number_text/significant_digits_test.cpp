@@ -41,9 +41,8 @@ TEST(RoundThroughCharconv, GivesTheDigitsAndTheExponentOfTheFirstDigit) {
 TEST(RoundToSignificantDigits, AgreesWithCharconvAtEveryDigitCount) {
     namespace samples = testing_samples;
     std::vector<double> values;
-    for (auto generate : {samples::AnyFiniteBits, samples::WidenedFloats, samples::Integers,
-                          samples::Coordinates, samples::HalfwayLooking, samples::ExactTies,
-                          samples::DenseFloats, samples::FloatTies}) {
+    for (auto generate : {samples::AnyFiniteBits, samples::WidenedFloats, samples::Integers, samples::Coordinates,
+                          samples::HalfwayLooking, samples::ExactTies, samples::DenseFloats, samples::FloatTies}) {
         for (double value : generate(kSamples)) {
             if (value != 0 && std::isfinite(value)) values.push_back(std::fabs(value));
         }

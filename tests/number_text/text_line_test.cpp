@@ -23,7 +23,8 @@ TEST(TextLine, GrowsWithoutLosingWhatItHolds) {
             AppendDoubleText(line, value, separator);
             AppendDoubleText(expected, value, separator);
             // Texts of every length from 0 to 20, on both sides of those copied as two words.
-            const std::string_view piece = std::string_view("abcdefghijklmnopqrst").substr(0, static_cast<std::size_t>(i % 21));
+            const std::string_view piece =
+                std::string_view("abcdefghijklmnopqrst").substr(0, static_cast<std::size_t>(i % 21));
             line.Append(piece);
             expected += piece;
         }

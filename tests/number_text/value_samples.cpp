@@ -206,8 +206,8 @@ std::vector<double> DenseFloats(std::size_t count) {
     // Cell values, fractions and coordinates; the powers of ten where a text's scaling stops
     // fitting in 64 bits (10^-9 and 10^-10 for the ZMAP texts, 10^-3 and 10^-4 for the double
     // text) or needs a division (10^8, 10^9, 10^15); and a few of the largest and smallest.
-    constexpr float kStarts[] = {1000.0F, 0.1F,   499999.0F, 4000000.0F, 9.99999e-10F, 1e-10F, 9.99e-4F,
-                                 1e-4F,   1e8F,   999999e3F, 9.99999e14F, 3e38F,       1e-37F, 1.5e-45F};
+    constexpr float kStarts[] = {1000.0F, 0.1F, 499999.0F, 4000000.0F,  9.99999e-10F, 1e-10F, 9.99e-4F,
+                                 1e-4F,   1e8F, 999999e3F, 9.99999e14F, 3e38F,        1e-37F, 1.5e-45F};
     const std::size_t run = count / std::size(kStarts) + 1;
     std::vector<double> values;
     for (const float start : kStarts) {
@@ -261,9 +261,9 @@ std::vector<double> PowersOfTenAndLimits() {
     // The doubles around the largest float: up to half its last unit above it they round to it,
     // from there on to infinity.
     const double single_overflow = static_cast<double>(Float::max()) + std::ldexp(1.0, 103);
-    for (double limit : {Double::max(), Double::min(), Double::denorm_min(), static_cast<double>(Float::max()),
-                         static_cast<double>(Float::min()), static_cast<double>(Float::denorm_min()),
-                         single_overflow, 0.0}) {
+    for (double limit :
+         {Double::max(), Double::min(), Double::denorm_min(), static_cast<double>(Float::max()),
+          static_cast<double>(Float::min()), static_cast<double>(Float::denorm_min()), single_overflow, 0.0}) {
         AddWithNeighbours(values, limit);
         AddWithNeighbours(values, -limit);
     }

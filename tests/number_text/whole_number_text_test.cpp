@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export/number_text/number_text.h"
+#include "tests/support/test_names.h"
 
 namespace tallowmere {
 namespace {
@@ -28,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeCase{10, "10", " 10"}, WholeCase{-99, "-99", "-99"}, WholeCase{100, "100", " 100"},
                     WholeCase{1000000000, "1000000000", " 1000000000"},
                     WholeCase{std::numeric_limits<std::int32_t>::max(), "2147483647", " 2147483647"},
-                    WholeCase{std::numeric_limits<std::int32_t>::min(), "-2147483648", "-2147483648"}));
+                    WholeCase{std::numeric_limits<std::int32_t>::min(), "-2147483648", "-2147483648"}),
+    [](const testing::TestParamInfo<WholeCase>& tested) { return support::NamePart(tested.param.whole_number_text); });
 
 TEST(WholeNumberText, OfEverySixteenBitNumberIsItsDecimal) {
     for (int value = std::numeric_limits<std::int16_t>::min(); value <= std::numeric_limits<std::int16_t>::max();
@@ -45,8 +47,8 @@ TEST(WholeNumberText, OfThirtyTwoBitNumbersAroundEachDigitCountIsItsDecimal) {
             EXPECT_EQ(WholeNumberText(number), std::to_string(number));
         }
     }
-    for (std::int64_t value = std::numeric_limits<std::int32_t>::min(); value <= std::numeric_limits<std::int32_t>::max();
-         value += 999983) {
+    for (std::int64_t value = std::numeric_limits<std::int32_t>::min();
+         value <= std::numeric_limits<std::int32_t>::max(); value += 999983) {
         const auto number = static_cast<std::int32_t>(value);
         ASSERT_EQ(WholeNumberText(number), std::to_string(number));
     }

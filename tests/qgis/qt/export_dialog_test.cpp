@@ -56,8 +56,8 @@ QString CaptionOf(const QWidget& widget) {
 }
 
 const std::vector<QString> kControlsThatTakeFocus{
-    "cmdConvert", "cmdCancel", "txtXmin", "txtXmax", "txtYmin", "txtYmax",
-    "cmdInteractive", "optExportType(1)", "optExportType(2)", "comboDataType"};
+    "cmdConvert", "cmdCancel",      "txtXmin",          "txtXmax",          "txtYmin",
+    "txtYmax",    "cmdInteractive", "optExportType(1)", "optExportType(2)", "comboDataType"};
 
 // What the person sees of the controls that change: which are enabled, the boxes' texts, the
 // chosen option and where the focus is.
@@ -143,8 +143,8 @@ TEST_F(ExportDialogWindowTest, TheTabOrderIsTheTabIndexOrder) {
             Press(Qt::Key_Tab);
             tabbed.push_back(FocusName());
         }
-        EXPECT_EQ(tabbed, (std::vector<QString>{"cmdConvert", "cmdCancel", "optExportType(1)", "comboDataType",
-                                                "cmdConvert"}));
+        EXPECT_EQ(tabbed,
+                  (std::vector<QString>{"cmdConvert", "cmdCancel", "optExportType(1)", "comboDataType", "cmdConvert"}));
         Click(Child(window, "cmdCancel"));
     });
     Dialog().ShowModal();

@@ -3,32 +3,14 @@
 #include <gdal.h>
 
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace cli_test {
-
-// The bytes of the file at `path`; empty when there is no such file.
-std::string FileBytes(const std::filesystem::path& path);
-
-// A fresh folder under the system's temporary directory, removed with all it holds.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const noexcept { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    // The bytes of a file in the folder; empty when there is no such file.
-    std::string Content(const std::string& name) const;
-
-private:
-    std::filesystem::path path_;
-};
+// Rasters the tests write and read back with GDAL. A test program that uses them has GDAL set up
+// for its whole run (drivers registered once, let go at the end), with GDAL's ZMAP reader taking
+// header corners as node centres and its GXF reader giving doubles.
+namespace support {
 
 // A one-band raster to write: cells row-major from the top row. A complex type gets each value
 // as its real part and the value's negative as its imaginary part.
@@ -63,4 +45,4 @@ std::optional<ReadRaster> ReadWithGdal(const std::string& path);
 // Distinct values for a grid: start, start + step, ... row-major.
 std::vector<double> Ramp(int columns, int rows, double start, double step);
 
-}  // namespace cli_test
+}  // namespace support

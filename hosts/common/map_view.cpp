@@ -1,10 +1,10 @@
-#include "hosts/headless/carto/map_view.h"
+#include "hosts/common/map_view.h"
 
 #include "platform/com/host_call.h"
 #include "platform/geometry/envelope.h"
 #include "platform/geometry/point.h"
 
-namespace headless {
+namespace host {
 
 platform::ComPtr<platform::IPoint> DisplayTransformation::ToMapPoint(std::int32_t x, std::int32_t y) {
     platform::HostCall("IDisplayTransformation.ToMapPoint");
@@ -16,7 +16,7 @@ platform::ComPtr<platform::IPoint> DisplayTransformation::ToMapPoint(std::int32_
 }
 
 ScreenDisplay::ScreenDisplay(const ViewGeometry& geometry)
-    : transformation_(platform::MakeObject<headless::DisplayTransformation>(geometry)) {}
+    : transformation_(platform::MakeObject<host::DisplayTransformation>(geometry)) {}
 
 platform::ComPtr<platform::IDisplayTransformation> ScreenDisplay::DisplayTransformation() {
     platform::HostCall("IDisplay.DisplayTransformation");
@@ -33,7 +33,7 @@ void ScreenDisplay::EraseRubberBand() {
     band_.drawn = false;
 }
 
-ActiveView::ActiveView() : display_(platform::MakeObject<headless::ScreenDisplay>(geometry_)) {}
+ActiveView::ActiveView() : display_(platform::MakeObject<host::ScreenDisplay>(geometry_)) {}
 
 platform::ComPtr<platform::IScreenDisplay> ActiveView::ScreenDisplay() {
     platform::HostCall("IActiveView.ScreenDisplay");
@@ -49,4 +49,4 @@ platform::ComPtr<platform::IEnvelope> ActiveView::Extent() {
 
 const RubberBand& ActiveView::LastRubberBand() const { return display_->LastRubberBand(); }
 
-}  // namespace headless
+}  // namespace host

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/carto/map_view.h"
+#include "hosts/common/map_view.h"
 #include "platform/carto/application.h"
 #include "platform/carto/layer.h"
 #include "platform/com/com_object.h"
 
-namespace headless {
+// The in-memory map model that a host fills: an application whose map document holds layers, the
+// one selected in the table of contents, and the active view. Every member the add-in calls
+// reports itself as a host call (platform::HostCall), so that a test can make any of them fail.
+namespace host {
 
 // A raster layer over a raster source.
 class RasterLayer final : public platform::ComObject<platform::IRasterLayer> {
@@ -51,13 +54,13 @@ public:
     void SelectLayer(std::size_t index);
     void SelectNoLayer();
     const std::vector<platform::ComPtr<platform::ILayer>>& Layers() const { return layers_; }
-    headless::ActiveView& View() { return *view_.Get(); }
+    host::ActiveView& View() { return *view_.Get(); }
 
 private:
     friend class Application;
     std::vector<platform::ComPtr<platform::ILayer>> layers_;
     platform::ComPtr<platform::ILayer> selected_;
-    platform::ComPtr<headless::ActiveView> view_;
+    platform::ComPtr<host::ActiveView> view_;
     Application* parent_ = nullptr;  // the application owns the document
 };
 
@@ -75,4 +78,4 @@ private:
     platform::ComPtr<MapDocument> document_;
 };
 
-}  // namespace headless
+}  // namespace host

@@ -1,15 +1,12 @@
-#include "tests/cli/test_rasters.h"
+#include "tests/support/test_rasters.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
-namespace cli_test {
+namespace support {
 namespace {
 
 // GDAL for the whole test program: drivers registered once, and let go at the end so that
@@ -31,26 +28,6 @@ public:
 bool IsComplex(GDALDataType type) { return GDALDataTypeIsComplex(type) != 0; }
 
 }  // namespace
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallowmere-cli-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::string ScratchFolder::Content(const std::string& name) const { return FileBytes(path_ / name); }
 
 void WriteGeoTiff(const std::string& path, const TestRaster& raster) {
     ASSERT_EQ(raster.values.size(), static_cast<std::size_t>(raster.columns) * static_cast<std::size_t>(raster.rows));
@@ -114,4 +91,4 @@ std::vector<double> Ramp(int columns, int rows, double start, double step) {
     return values;
 }
 
-}  // namespace cli_test
+}  // namespace support

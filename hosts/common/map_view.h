@@ -5,7 +5,7 @@
 #include "platform/carto/display.h"
 #include "platform/com/com_object.h"
 
-namespace headless {
+namespace host {
 
 // Where a view's map lies on its device: `width` × `height` pixels showing the map rectangle
 // (xmin, ymin)–(xmax, ymax), pixel rows counted from the top.
@@ -64,7 +64,7 @@ public:
 private:
     ViewGeometry geometry_;
     bool empty_ = false;
-    platform::ComPtr<headless::ScreenDisplay> display_;
+    platform::ComPtr<host::ScreenDisplay> display_;
 };
 
-}  // namespace headless
+}  // namespace host

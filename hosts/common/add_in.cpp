@@ -1,12 +1,10 @@
-#include "hosts/headless/addin/add_in.h"
-
-#include <dlfcn.h>
+#include "hosts/common/add_in.h"
 
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
 #include "platform/com/server_libraries.h"
 
-namespace headless {
+namespace host {
 
 AddIn::AddIn(const std::string& library_path, const platform::GUID& clsid, platform::IUnknown* hook) {
     try {
@@ -28,16 +26,8 @@ void AddIn::Release() noexcept {
     try {
         platform::FreeUnusedLibraries();
     } catch (...) {
-        // A library that cannot be closed stays loaded; LibraryLoaded tells.
+        // A library that cannot be closed stays loaded.
     }
 }
 
-bool LibraryLoaded(const std::string& path) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) return false;
-    // Gives back the reference this question took; the library stays as loaded as it was.
-    static_cast<void>(dlclose(handle));
-    return true;
-}
-
-}  // namespace headless
+}  // namespace host

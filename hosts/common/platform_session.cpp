@@ -1,15 +1,13 @@
-#include "hosts/cli/verbs/platform_session.h"
+#include "hosts/common/platform_session.h"
 
 #include "platform/classes/platform_classes.h"
 #include "platform/runtime/sequential_file.h"
 
-namespace cli {
+namespace host {
 
-PlatformSession::PlatformSession()
-    : replaced_store_(platform::SetRegistrationStore(std::make_shared<platform::MemoryRegistrationStore>())),
+PlatformSession::PlatformSession(std::shared_ptr<platform::RegistrationStore> store, const platform::UserLocale& locale)
+    : replaced_store_(platform::SetRegistrationStore(std::move(store))),
       replaced_locale_(platform::CurrentUserLocale()) {
-    platform::UserLocale locale = platform::ReadUserLocale("");
-    locale.decimal_separator = ".";
     platform::SetUserLocale(locale);
     platform::RegisterPlatformClasses();
 }
@@ -21,4 +19,4 @@ PlatformSession::~PlatformSession() {
     platform::SetUserLocale(replaced_locale_);
 }
 
-}  // namespace cli
+}  // namespace host

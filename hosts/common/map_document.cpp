@@ -1,8 +1,8 @@
-#include "hosts/headless/carto/map_document.h"
+#include "hosts/common/map_document.h"
 
 #include "platform/com/host_call.h"
 
-namespace headless {
+namespace host {
 
 RasterLayer::RasterLayer(std::string name, platform::ComPtr<platform::IRaster> raster)
     : name_(std::move(name)), raster_(std::move(raster)) {}
@@ -22,7 +22,7 @@ std::string FeatureLayer::Name() {
     return name_;
 }
 
-MapDocument::MapDocument() : view_(platform::MakeObject<headless::ActiveView>()) {}
+MapDocument::MapDocument() : view_(platform::MakeObject<host::ActiveView>()) {}
 
 platform::ComPtr<platform::ILayer> MapDocument::SelectedLayer() {
     platform::HostCall("IMxDocument.SelectedLayer");
@@ -64,4 +64,4 @@ std::int32_t Application::hWnd() {
     return 0x1000;
 }
 
-}  // namespace headless
+}  // namespace host

@@ -6,7 +6,7 @@
 #include "platform/com/guid.h"
 #include "platform/framework/command.h"
 
-namespace headless {
+namespace host {
 
 // The add-in's button as a host loads it: the server library is registered in the current
 // registration store, the button is created through the class table (which loads the library and
@@ -32,7 +32,4 @@ private:
     platform::ComPtr<platform::ITool> tool_;
 };
 
-// Whether the process has the shared library at `path` loaded, asked without loading it.
-bool LibraryLoaded(const std::string& path);
-
-}  // namespace headless
+}  // namespace host
