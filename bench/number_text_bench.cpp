@@ -155,10 +155,10 @@ void PrintfDoubleText(benchmark::State& state, Values values) { RunText<StringLi
 void PrintfZmapValueText(benchmark::State& state, Values values) { RunText<StringLine>(state, PrintfE8, values); }
 void ToCharsZmapValueText(benchmark::State& state, Values values) { RunText<StringLine>(state, ToCharsE8, values); }
 
-#define TEXT_BENCHMARKS(form)                                    \
-    BENCHMARK_CAPTURE(form, float_cells, FloatCells);            \
-    BENCHMARK_CAPTURE(form, float_fractions, FloatFractions);    \
-    BENCHMARK_CAPTURE(form, coordinates, Coordinates);           \
+#define TEXT_BENCHMARKS(form)                                 \
+    BENCHMARK_CAPTURE(form, float_cells, FloatCells);         \
+    BENCHMARK_CAPTURE(form, float_fractions, FloatFractions); \
+    BENCHMARK_CAPTURE(form, coordinates, Coordinates);        \
     BENCHMARK_CAPTURE(form, every_magnitude, EveryMagnitude)
 
 TEXT_BENCHMARKS(DoubleText);

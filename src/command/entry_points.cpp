@@ -33,8 +33,8 @@ extern "C" platform::HRESULT DllGetClassObject(const platform::GUID& clsid, cons
     *object = nullptr;
     if (clsid != tallowmere::kClsTallowmere) return platform::CLASS_E_CLASSNOTAVAILABLE;
     return platform::HresultOf([&] {
-        const auto factory = platform::MakeObject<platform::ClassFactoryFor<tallowmere::clsTallowmere>>(
-            &tallowmere::LibraryLifetime());
+        const auto factory =
+            platform::MakeObject<platform::ClassFactoryFor<tallowmere::clsTallowmere>>(&tallowmere::LibraryLifetime());
         return factory->QueryInterface(iid, object);
     });
 }

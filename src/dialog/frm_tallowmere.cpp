@@ -19,6 +19,8 @@ void frmTallowmere::init(platform::ComPtr<platform::IApplication> app) {
 }
 
 void frmTallowmere::Design() {
+    // One control to a line, as a design table reads.
+    // clang-format off
     PutCaption("Tallowmere Conversion Tool");
     PutClientWidth(8670);
     PutClientHeight(3405);
@@ -63,6 +65,7 @@ void frmTallowmere::Design() {
     Create(Label1, {.name = "Label1", .container = &framSubset, .left = 360, .top = 480, .width = 495, .height = 255,
                     .tab_index = 3})
         .PutCaption("XMin:");
+    // clang-format on
 
     optExportType.OnClick([this](std::int16_t index) { optExportType_Click(index); });
     cmdConvert->OnClick([this] { cmdConvert_Click(); });

@@ -61,14 +61,18 @@ TEST_P(GeneralTextSeparator, StandsWhereThePointWould) {
     EXPECT_EQ(DoubleText(c.value, c.separator), c.double_text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Separators, GeneralTextSeparator,
-    testing::Values(SeparatorCase{500012.5, ",", "500012,5"}, SeparatorCase{512345.678, ",", "512345,678"},
-                    SeparatorCase{0.0001, ",", "0,0001"}, SeparatorCase{1.5E-05, ",", "1,5E-05"},
-                    SeparatorCase{25, ",", "25"}, SeparatorCase{1E+15, ",", "1E+15"},
-                    SeparatorCase{-0.25, "\xd9\xab", "-0\xd9\xab" "25"},
-                    SeparatorCase{12345678.5, " dec ", "12345678 dec 5"}),
-    [](const testing::TestParamInfo<SeparatorCase>& tested) { return support::NamePart(tested.param.value); });
+INSTANTIATE_TEST_SUITE_P(Separators, GeneralTextSeparator,
+                         testing::Values(SeparatorCase{500012.5, ",", "500012,5"},
+                                         SeparatorCase{512345.678, ",", "512345,678"},
+                                         SeparatorCase{0.0001, ",", "0,0001"}, SeparatorCase{1.5E-05, ",", "1,5E-05"},
+                                         SeparatorCase{25, ",", "25"}, SeparatorCase{1E+15, ",", "1E+15"},
+                                         SeparatorCase{-0.25, "\xd9\xab",
+                                                       "-0\xd9\xab"
+                                                       "25"},
+                                         SeparatorCase{12345678.5, " dec ", "12345678 dec 5"}),
+                         [](const testing::TestParamInfo<SeparatorCase>& tested) {
+                             return support::NamePart(tested.param.value);
+                         });
 
 class DefaultSeparator : public testing::Test {
 protected:
@@ -84,9 +88,7 @@ private:
     platform::UserLocale saved_;
 };
 
-TEST_F(DefaultSeparator, IsTheUsersOne) {
-    EXPECT_EQ(DoubleText(0.5), "0,5");
-}
+TEST_F(DefaultSeparator, IsTheUsersOne) { EXPECT_EQ(DoubleText(0.5), "0,5"); }
 
 TEST(GeneralTextAppending, KeepsWhatTheLineHolds) {
     std::string line = " 12";

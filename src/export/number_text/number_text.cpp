@@ -115,9 +115,7 @@ std::string WholeNumberText(std::int32_t value) {
     return text;
 }
 
-std::string WholeNumberText(std::int16_t value) {
-    return WholeNumberText(static_cast<std::int32_t>(value));
-}
+std::string WholeNumberText(std::int16_t value) { return WholeNumberText(static_cast<std::int32_t>(value)); }
 
 std::string SignPositionText(std::int32_t value) {
     std::string text;

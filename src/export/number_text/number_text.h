@@ -81,7 +81,8 @@ public:
     // At least `bytes` characters of room after the line's end; they are the line's once Commit
     // is given the end of what was written there.
     char* Room(std::size_t bytes) {
-        if (capacity_ - size_ < bytes) [[unlikely]] Grow(size_ + bytes);
+        if (capacity_ - size_ < bytes) [[unlikely]]
+            Grow(size_ + bytes);
         return data_.get() + size_;
     }
     void Commit(const char* end) noexcept {
@@ -226,8 +227,7 @@ char* WriteCellTexts(char* out, std::span<const double> values, const CellTextFo
 char* WriteCellTexts(char* out, std::span<const double> values, const CellTextForm& form, NullTest null,
                      std::span<char*> ends);
 
-inline void AppendCellTexts(TextLine& line, std::span<const double> values, const CellTextForm& form,
-                            NullTest null) {
+inline void AppendCellTexts(TextLine& line, std::span<const double> values, const CellTextForm& form, NullTest null) {
     line.Commit(WriteCellTexts(line.Room(CellTextsRoom(values.size())), values, form, null));
 }
 

@@ -59,6 +59,8 @@ struct BlockPlace {
 
 // What the run and the walks ask of a format, in the order they ask it. A member that the host
 // may make fail raises ComError; the three that end a failed or stopped run never fail.
+// clang-format 14 cannot lay out a requires-expression's body.
+// clang-format off
 template <class F>
 concept Format = std::default_initializable<F> &&
     requires(F format, GridViews& grid, const StampTexts& stamp, bool subset, const std::string& path, double value,
@@ -84,6 +86,7 @@ concept Format = std::default_initializable<F> &&
         // After a cancel: removes the partly written file.
         { format.Discard() } noexcept;
     };
+// clang-format on
 
 // Shows the warning for complex cells, taken from plane 0 of the first block read.
 void WarnOfComplexCells(platform::IPixelBlock3& block);

@@ -28,9 +28,7 @@ double WholeCells(double value, double origin, double cell) {
 
 }  // namespace
 
-double SnapMinimum(double value, double origin, double cell) {
-    return WholeCells(value, origin, cell) * cell + origin;
-}
+double SnapMinimum(double value, double origin, double cell) { return WholeCells(value, origin, cell) * cell + origin; }
 
 double SnapMaximum(double value, double origin, double cell) {
     return (WholeCells(value, origin, cell) + 1.0) * cell + origin;

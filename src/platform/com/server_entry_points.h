@@ -13,8 +13,7 @@ extern "C" {
 // Hands out, in `*object`, interface `iid` of the factory of class `clsid`;
 // CLASS_E_CLASSNOTAVAILABLE when the library has no such class.
 __attribute__((visibility("default"))) platform::HRESULT DllGetClassObject(const platform::GUID& clsid,
-                                                                            const platform::GUID& iid,
-                                                                            void** object);
+                                                                           const platform::GUID& iid, void** object);
 // S_OK when nothing made by the library is in use any more and it may be unloaded, S_FALSE
 // otherwise.
 __attribute__((visibility("default"))) platform::HRESULT DllCanUnloadNow();

@@ -46,8 +46,8 @@ Function EntryPoint(const OpenedLibrary& library, const char* name, const std::s
     void* symbol = dlsym(library.get(), name);
     if (symbol == nullptr) {
         const std::string why = LoaderError();
-        throw ComError(CO_E_ERRORINDLL,
-                       "The library " + Quoted(path) + " is not an in-process server: it has no " + name + " (" + why + ").");
+        throw ComError(CO_E_ERRORINDLL, "The library " + Quoted(path) + " is not an in-process server: it has no " +
+                                            name + " (" + why + ").");
     }
     return reinterpret_cast<Function>(symbol);
 }
@@ -84,7 +84,8 @@ void CallEntryPoint(const std::string& path, const char* name) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
-        throw ComError(CO_E_DLLNOTFOUND, "Cannot load " + path + ": " + (reason != nullptr ? reason : "unknown reason"));
+        throw ComError(CO_E_DLLNOTFOUND,
+                       "Cannot load " + path + ": " + (reason != nullptr ? reason : "unknown reason"));
     }
     std::unique_ptr<void, int (*)(void*)> library(handle, &dlclose);
     void* symbol = dlsym(handle, name);
@@ -100,8 +101,8 @@ ComPtr<IClassFactory> ClassFactoryFromLibrary(const std::string& path, const GUI
     void* factory = nullptr;
     const HRESULT hr = library.get_class_object(clsid, IClassFactory::iid, &factory);
     if (Failed(hr) || factory == nullptr) {
-        throw ComError(Failed(hr) ? hr : E_FAIL, "The library " + Quoted(path) + " offers no class factory for " +
-                                                         GuidToString(clsid) + ".");
+        throw ComError(Failed(hr) ? hr : E_FAIL,
+                       "The library " + Quoted(path) + " offers no class factory for " + GuidToString(clsid) + ".");
     }
     return ComPtr<IClassFactory>::Attach(static_cast<IClassFactory*>(factory));
 }

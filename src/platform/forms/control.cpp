@@ -1,8 +1,8 @@
 #include "platform/forms/control.h"
 
 #include "platform/com/com_error.h"
-#include "platform/forms/form.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/form.h"
 
 namespace platform {
 

@@ -28,7 +28,18 @@ enum class ControlKind : std::uint8_t { Frame, ComboBox, OptionButton, TextBox, 
 
 // What a backend that mirrors the controls is told has changed.
 enum class ControlProperty : std::uint8_t {
-    Caption, Text, List, ListIndex, Value, Left, Top, Width, Height, TabIndex, Enabled, Visible
+    Caption,
+    Text,
+    List,
+    ListIndex,
+    Value,
+    Left,
+    Top,
+    Width,
+    Height,
+    TabIndex,
+    Enabled,
+    Visible
 };
 
 // The design-time values every control has, given by a form's design step. Positions are in

@@ -128,8 +128,7 @@ OptionButton& Form::Create(OptionButtonArray& array, std::int16_t index, const C
 
 void Form::Register(ControlSlotBase& slot) { slots_.push_back(&slot); }
 
-ControlSite Form::SiteFor(const ControlSlotBase& slot, const ControlDesign& design,
-                          std::optional<std::int16_t> index) {
+ControlSite Form::SiteFor(const ControlSlotBase& slot, const ControlDesign& design, std::optional<std::int16_t> index) {
     if (!designing_) throw std::logic_error("controls are created by the form's design step only: " + design.name);
     if (&slot.form_ != this) throw std::logic_error("control slot of another form: " + design.name);
     const bool name_taken = std::any_of(controls_.begin(), controls_.end(), [&](const auto& control) {

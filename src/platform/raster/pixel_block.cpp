@@ -61,16 +61,17 @@ void SetPixelBlockByteLimit(std::size_t bytes) noexcept { g_limit.store(bytes, s
 
 std::size_t PixelBlockBytes(platform::PixelType type, std::int32_t width, std::int32_t height) {
     if (width <= 0 || height <= 0) {
-        throw ComError(E_INVALIDARG, "A pixel block must be at least 1 x 1 cells; " +
-                                         SizeText(width, height) + " was asked for.");
+        throw ComError(E_INVALIDARG,
+                       "A pixel block must be at least 1 x 1 cells; " + SizeText(width, height) + " was asked for.");
     }
     const std::uint64_t cells = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     const std::size_t cell_bytes = PixelByteSize(type);
     const std::size_t limit = PixelBlockByteLimit();
     const std::string what = "A pixel block of " + SizeText(width, height) + " " + PixelTypeName(type) + " cells";
     if (cells > std::numeric_limits<std::size_t>::max() / cell_bytes) {
-        throw ComError(E_OUTOFMEMORY, what + " needs more bytes than this machine can address; "
-                                             "read the raster in smaller blocks.");
+        throw ComError(E_OUTOFMEMORY, what +
+                                          " needs more bytes than this machine can address; "
+                                          "read the raster in smaller blocks.");
     }
     const std::size_t bytes = static_cast<std::size_t>(cells) * cell_bytes;
     if (bytes > limit) {
@@ -96,9 +97,8 @@ PixelBlock::PixelBlock(platform::PixelType type, std::int32_t width, std::int32_
     const std::size_t bytes = PixelBlockBytes(type, width, height);
     cells_ = AllocateCells(bytes);
     if (!cells_) {
-        throw ComError(E_OUTOFMEMORY, "There is not enough memory for a pixel block of " +
-                                          SizeText(width, height) + " cells (" + std::to_string(bytes) +
-                                          " bytes).");
+        throw ComError(E_OUTOFMEMORY, "There is not enough memory for a pixel block of " + SizeText(width, height) +
+                                          " cells (" + std::to_string(bytes) + " bytes).");
     }
     inside_columns_ = static_cast<std::uint32_t>(width);
     inside_rows_ = static_cast<std::uint32_t>(height);
@@ -128,7 +128,8 @@ platform::PixelType PixelBlock::PixelType(std::int32_t plane) {
 // The observer is asked first; where there is none, the common call, a cell inside the source,
 // makes no call of its own, so that it needs no registers saved.
 Variant PixelBlock::GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
-    if (detail::g_host_call_observer != nullptr) [[unlikely]] return GetValObserved(plane, x, y);
+    if (detail::g_host_call_observer != nullptr) [[unlikely]]
+        return GetValObserved(plane, x, y);
     return ReadVal(plane, x, y);
 }
 
@@ -197,8 +198,8 @@ void PixelBlock::CopyRowRun(std::int32_t first_column, std::int32_t count, std::
     });
 }
 
-void PixelBlock::SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row,
-                           std::int32_t rows, double outside_value) noexcept {
+void PixelBlock::SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row, std::int32_t rows,
+                           double outside_value) noexcept {
     // Kept within the block, which reading a cell inside counts on.
     const std::int32_t left = std::clamp(first_column, 0, width_);
     const std::int32_t top = std::clamp(first_row, 0, height_);
@@ -211,12 +212,11 @@ void PixelBlock::SetInside(std::int32_t first_column, std::int32_t columns, std:
 
 void PixelBlock::ThrowBadCell(std::int32_t plane, std::int32_t x, std::int32_t y) const {
     if (plane != 0) {
-        throw ComError(E_INVALIDARG, "The pixel block has one plane, 0; plane " + std::to_string(plane) +
-                                         " does not exist.");
+        throw ComError(E_INVALIDARG,
+                       "The pixel block has one plane, 0; plane " + std::to_string(plane) + " does not exist.");
     }
     throw ComError(E_INVALIDARG, "The cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                                     ") lies outside the pixel block of " + SizeText(width_, height_) +
-                                     " cells.");
+                                     ") lies outside the pixel block of " + SizeText(width_, height_) + " cells.");
 }
 
 }  // namespace platform

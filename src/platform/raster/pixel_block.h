@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/com/com_object.h"
-#include "platform/raster/raster.h"
 #include "platform/raster/pixel_type.h"
+#include "platform/raster/raster.h"
 
 namespace platform {
 
@@ -61,18 +61,16 @@ public:
     void FillRowRun(std::int32_t first_column, std::int32_t row, std::int32_t count, Fill&& fill);
 
     // Stores `count` cells of `row` from `first_column`, taken one after another from `cells`.
-    void StoreRowRun(std::int32_t first_column, std::int32_t row, std::int32_t count,
-                     const std::byte* cells) noexcept;
+    void StoreRowRun(std::int32_t first_column, std::int32_t row, std::int32_t count, const std::byte* cells) noexcept;
 
     // Copies the run of `count` cells from `first_column` of `from_row` into the same columns of
     // `to_row`.
-    void CopyRowRun(std::int32_t first_column, std::int32_t count, std::int32_t from_row,
-                    std::int32_t to_row) noexcept;
+    void CopyRowRun(std::int32_t first_column, std::int32_t count, std::int32_t from_row, std::int32_t to_row) noexcept;
 
     // Columns [first_column, first_column + columns) of rows [first_row, first_row + rows) hold
     // source cells; every other cell reads as `outside_value`.
-    void SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row,
-                   std::int32_t rows, double outside_value) noexcept;
+    void SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row, std::int32_t rows,
+                   double outside_value) noexcept;
 
 private:
     static constexpr std::uint32_t kStripMask = kStripWidth - 1;
@@ -110,9 +108,9 @@ private:
     std::size_t cell_size_;
     std::int32_t width_;
     std::int32_t height_;
-    std::uint32_t full_strips_;      // strips kStripWidth columns wide
-    std::size_t last_strip_width_;   // columns of the narrower strip after them, 0 when none
-    std::size_t strip_cells_;        // cells of a full strip
+    std::uint32_t full_strips_;     // strips kStripWidth columns wide
+    std::size_t last_strip_width_;  // columns of the narrower strip after them, 0 when none
+    std::size_t strip_cells_;       // cells of a full strip
     CellMemory cells_;
     std::int32_t inside_column_ = 0;
     std::uint32_t inside_columns_ = 0;
@@ -127,9 +125,11 @@ void PixelBlock::FillRowRun(std::int32_t first_column, std::int32_t row, std::in
     std::int32_t column = first_column;
     const std::int32_t end = first_column + count;
     while (column < end) {
-        const std::int32_t piece = std::min(kStripWidth - (column & static_cast<std::int32_t>(kStripMask)), end - column);
-        fill(column, piece,
-             cells_.get() + CellIndex(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)) * cell_size_);
+        const std::int32_t piece =
+            std::min(kStripWidth - (column & static_cast<std::int32_t>(kStripMask)), end - column);
+        fill(
+            column, piece,
+            cells_.get() + CellIndex(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)) * cell_size_);
         column += piece;
     }
 }

@@ -202,8 +202,8 @@ public:
     void PutWidth(std::int32_t columns) override {
         HostCall("IRasterProps.PutWidth");
         if (columns <= 0) {
-            throw ComError(E_INVALIDARG, "The raster's Width must be at least 1 column; " +
-                                             std::to_string(columns) + " was put.");
+            throw ComError(E_INVALIDARG,
+                           "The raster's Width must be at least 1 column; " + std::to_string(columns) + " was put.");
         }
         grid_.width = columns;
     }
@@ -214,8 +214,8 @@ public:
     void PutHeight(std::int32_t rows) override {
         HostCall("IRasterProps.PutHeight");
         if (rows <= 0) {
-            throw ComError(E_INVALIDARG, "The raster's Height must be at least 1 row; " + std::to_string(rows) +
-                                             " was put.");
+            throw ComError(E_INVALIDARG,
+                           "The raster's Height must be at least 1 row; " + std::to_string(rows) + " was put.");
         }
         grid_.height = rows;
     }
@@ -256,8 +256,8 @@ public:
     ComPtr<IRasterBand> Item(std::int32_t index) override {
         HostCall("IRasterBandCollection.Item");
         if (index != 0) {
-            throw ComError(E_INVALIDARG, "The raster has one band, band 0; band " + std::to_string(index) +
-                                             " does not exist.");
+            throw ComError(E_INVALIDARG,
+                           "The raster has one band, band 0; band " + std::to_string(index) + " does not exist.");
         }
         return band_;
     }

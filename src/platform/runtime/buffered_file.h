@@ -1,8 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cassert>
 #include <cstddef>
-#include <sys/types.h>
 
 #include <memory>
 #include <string>
@@ -53,7 +53,8 @@ public:
 
 private:
     void RequireOpen() const {
-        if (!IsOpen()) [[unlikely]] ThrowClosed();
+        if (!IsOpen()) [[unlikely]]
+            ThrowClosed();
     }
     [[noreturn]] static void ThrowClosed();
     // Appends to the chunk, which has room for them, `utf8` converted and `line_end`.

@@ -64,7 +64,6 @@ std::string PrintForm(std::int32_t value) {
 
 void PrintNumber(int number, std::int32_t value) { OpenFile(number).WriteText(PrintForm(value), kLineEnd); }
 
-
 void Close(int number) {
     std::unique_ptr<BufferedFile> file = std::move(Slot(number));
     if (file) file->Close();

@@ -138,7 +138,7 @@ template <int kCount>
         const std::uint64_t second = EightFractionChars(fraction * 100000000);
         const std::uint64_t low_digits = first ^ kEightZeroChars;
         const std::uint64_t high_digits = second ^ kEightZeroChars;
-        const int trailing_zeros = high_digits != 0 ? std::countl_zero(high_digits) / 8
+        const int trailing_zeros = high_digits != 0  ? std::countl_zero(high_digits) / 8
                                    : low_digits != 0 ? 8 + std::countl_zero(low_digits) / 8
                                                      : 16;
         return {Uint128{first} | Uint128{second} << 64, 16 - trailing_zeros};

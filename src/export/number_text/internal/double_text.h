@@ -23,8 +23,7 @@ struct Written {
 
 // The text of a nonzero value rounded to kPrecision digits, with `point` where the separator goes.
 template <int kPrecision>
-[[gnu::always_inline]] inline Written WriteRounded(char* p, bool negative, SignificantDigits rounded,
-                                                  char point) {
+[[gnu::always_inline]] inline Written WriteRounded(char* p, bool negative, SignificantDigits rounded, char point) {
     const DigitChars digits = ToDigitChars<kPrecision>(rounded.digits);
     const int significant = digits.significant;
     const int exponent = rounded.exponent;
@@ -69,8 +68,7 @@ template <int kPrecision>
         *p = '0';
         return p + 1;
     }
-    const SignificantDigits rounded =
-        RoundToSignificantDigits(std::fabs(value), kPrecision);
+    const SignificantDigits rounded = RoundToSignificantDigits(std::fabs(value), kPrecision);
     const Written written = WriteRounded<kPrecision>(p, value < 0, rounded, SeparatorChar(separator));
     return FinishText(written.end, written.separator_at, separator);
 }

@@ -78,8 +78,7 @@ constexpr std::array<PowerOfTen, kTableSize> BuildTable() {
     WideUnsigned scaled = WideUnsigned::PowerOfTwo(kScale);
     for (int k = -1; k >= kMinPowerOfTen; --k) {
         scaled.DivideByTen();
-        table[static_cast<std::size_t>(k - kMinPowerOfTen)] =
-            scaled.Top128Bits(scaled.BitLength(), -kScale);
+        table[static_cast<std::size_t>(k - kMinPowerOfTen)] = scaled.Top128Bits(scaled.BitLength(), -kScale);
     }
     return table;
 }

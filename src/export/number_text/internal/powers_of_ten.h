@@ -56,8 +56,6 @@ inline constexpr int kMaxPowerOfTen = 342;
 extern const std::array<PowerOfTen, kMaxPowerOfTen - kMinPowerOfTen + 1> kPowersOfTen;
 
 // k from kMinPowerOfTen to kMaxPowerOfTen.
-inline const PowerOfTen& PowerOfTenFor(int k) {
-    return kPowersOfTen[static_cast<std::size_t>(k - kMinPowerOfTen)];
-}
+inline const PowerOfTen& PowerOfTenFor(int k) { return kPowersOfTen[static_cast<std::size_t>(k - kMinPowerOfTen)]; }
 
 }  // namespace tallowmere::number_text

@@ -57,8 +57,8 @@ ScaledValue ScaleApproximately(BinaryValue value, int k) {
 
 SignificantDigits RoundThroughCharconv(double magnitude, int count) {
     std::array<char, 40> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                            std::chars_format::scientific, count - 1);
+    const auto [end, error] =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific, count - 1);
     if (error != std::errc{}) throw std::logic_error("to_chars failed on a finite double");
     // The text is "d.ddde+xx", or "de+xx" for one digit.
     const char* p = text.data();

@@ -57,7 +57,8 @@ ScaledValue ScaleApproximately(BinaryValue value, int k);
 // bits: the scaled value, from 1 to below 2 * 10^15, is mantissa * 5^k (below 2^116) / 2^shift,
 // and with no shift it would be at least a normal mantissa, 2^52 > 2 * 10^15.
 [[gnu::always_inline]] inline ScaledValue Scale(BinaryValue value, int k) {
-    if (static_cast<unsigned>(k) >= kPowersOfFive.size()) [[unlikely]] return ScaleApproximately(value, k);
+    if (static_cast<unsigned>(k) >= kPowersOfFive.size()) [[unlikely]]
+        return ScaleApproximately(value, k);
     const int shift = -(value.exponent + k);
     const Uint128 product = Uint128{value.mantissa} * kPowersOfFive[static_cast<std::size_t>(k)];
     // Adding just under one half, and one more when the whole part is odd, rounds to nearest
@@ -133,7 +134,7 @@ struct ShortValue {
 // The rounding of RoundToSignificantDigits for values ScaleShort cannot take, given the power
 // of ten of the value's first digit or one less.
 [[gnu::always_inline]] inline SignificantDigits RoundLongToSignificantDigits(double magnitude, BinaryValue value,
-                                                                           int exponent, int count) {
+                                                                             int exponent, int count) {
     const std::uint64_t limit = kPowersOfTen64[static_cast<std::size_t>(count)];
     ScaledValue scaled = Scale(value, count - 1 - exponent);
     // Rounded above the limit, the value has a digit more: round again one place further left.
@@ -143,7 +144,8 @@ struct ShortValue {
         ++exponent;
         scaled = Scale(value, count - 1 - exponent);
     }
-    if (scaled.undecided) [[unlikely]] return RoundThroughCharconv(magnitude, count);
+    if (scaled.undecided) [[unlikely]]
+        return RoundThroughCharconv(magnitude, count);
     if (scaled.rounded == limit) return {kPowersOfTen64[static_cast<std::size_t>(count - 1)], exponent + 1};
     return {scaled.rounded, exponent};
 }
@@ -151,7 +153,7 @@ struct ShortValue {
 // The rounding of a short value: false, and `rounded` untouched, where the value is not short or
 // the exponent was misjudged.
 [[gnu::always_inline]] inline bool TryRoundShort(BinaryValue value, int exponent, int count,
-                                                SignificantDigits& rounded) {
+                                                 SignificantDigits& rounded) {
     const std::uint64_t limit = kPowersOfTen64[static_cast<std::size_t>(count)];
     const std::uint64_t lowest = kPowersOfTen64[static_cast<std::size_t>(count - 1)];
     ShortValue short_value{};
@@ -159,7 +161,8 @@ struct ShortValue {
     const std::uint64_t scaled = ScaleShort(short_value, count - 1 - exponent);
     // A value rounded up to the limit is the next power of ten; one beyond it, or below the
     // lowest, had its exponent misjudged, which the long path sets right.
-    if (scaled - lowest > limit - lowest) [[unlikely]] return false;
+    if (scaled - lowest > limit - lowest) [[unlikely]]
+        return false;
     rounded = scaled == limit ? SignificantDigits{lowest, exponent + 1} : SignificantDigits{scaled, exponent};
     return true;
 }
@@ -171,7 +174,8 @@ struct ShortValue {
     const BinaryValue value = Decompose(magnitude);
     const int exponent = DecimalExponent(magnitude, value.top_bit);
     SignificantDigits rounded{0, 0};
-    if (TryRoundShort(value, exponent, count, rounded)) [[likely]] return rounded;
+    if (TryRoundShort(value, exponent, count, rounded)) [[likely]]
+        return rounded;
     return RoundLongToSignificantDigits(magnitude, value, exponent, count);
 }
 

@@ -14,9 +14,7 @@ namespace tallowmere::number_text {
 
 // The character a text is built with where the decimal separator goes: the separator itself when
 // it is a single character, otherwise a stand-in that FinishText replaces.
-inline char SeparatorChar(std::string_view separator) {
-    return separator.size() == 1 ? separator.front() : '.';
-}
+inline char SeparatorChar(std::string_view separator) { return separator.size() == 1 ? separator.front() : '.'; }
 
 // Puts a separator of other than one character in place of the stand-in at separator_at, moving
 // what follows it up to end; returns the text's new end.

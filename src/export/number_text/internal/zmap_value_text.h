@@ -100,7 +100,8 @@ template <int kSignificant>
     const BinaryValue binary = Decompose(magnitude);
     const int exponent = DecimalExponent(magnitude, binary.top_bit);
     SignificantDigits rounded{0, 0};
-    if (!TryRoundShort(binary, exponent, kSignificant, rounded)) [[unlikely]] return nullptr;
+    if (!TryRoundShort(binary, exponent, kSignificant, rounded)) [[unlikely]]
+        return nullptr;
     return WriteInRegisters<kSignificant>(out, rounded, separator);
 }
 
@@ -118,7 +119,8 @@ template <int kSignificant>
         } else {
             end = zmap_value_text::WriteInRegisters<9>(out, {0, 0}, separator);
         }
-        if (end != nullptr) [[likely]] return end;
+        if (end != nullptr) [[likely]]
+            return end;
     }
     return zmap_value_text::WriteUncommonZmapValue(out, value, decimal_separator);
 }
