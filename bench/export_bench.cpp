@@ -1,5 +1,5 @@
 // The cell loop of each writer, on a float raster in memory, through the export dialog as a person
-// runs it. Reports nanoseconds and bytes per cell; the file goes to the temporary directory.
+// runs it. Reports nanoseconds and bytes per cell; the file goes to a scratch folder of its own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "hosts/headless/forms/shown_form.h"
 #include "hosts/headless/host.h"
 #include "hosts/headless/raster/memory_raster_source.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ void RunExport(benchmark::State& state, const char* format) {
     grid.pixel_type = platform::PixelType::Float;
     grid.no_data = -9999;
     host.SelectRasterLayer("Dem", headless::MemoryRasterSource::FromValues(grid, DemLikeCells()));
-    const std::string path = (std::filesystem::temp_directory_path() / "tallowmere-bench.out").string();
+    const support::ScratchFolder scratch;
+    const std::string path = scratch.File("bench.out");
 
     auto& dialog = tallowmere::frmTallowmere::Instance();
     for (auto _ : state) {

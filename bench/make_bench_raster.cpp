@@ -17,7 +17,8 @@ float Height(int column, int row, int columns, int rows) {
     const double x = (column - columns * 0.6) / (columns * 0.05);
     const double y = (row - rows * 0.4) / (rows * 0.05);
     if (x * x + y * y < 1.0) return kNoData;
-    return static_cast<float>(120.0 + 0.01 * column - 0.007 * row + 35.0 * std::sin(column / 97.0) * std::cos(row / 131.0));
+    return static_cast<float>(120.0 + 0.01 * column - 0.007 * row +
+                              35.0 * std::sin(column / 97.0) * std::cos(row / 131.0));
 }
 
 }  // namespace
@@ -36,9 +37,9 @@ int main(int argc, char** argv) {
     GDALAllRegister();
     GDALDriverH driver = GDALGetDriverByName("GTiff");
     const char* options[] = {"TILED=YES", nullptr};
-    GDALDatasetH dataset = driver == nullptr ? nullptr
-                                             : GDALCreate(driver, argv[3], columns, rows, 1, GDT_Float32,
-                                                          const_cast<char**>(options));
+    GDALDatasetH dataset =
+        driver == nullptr ? nullptr
+                          : GDALCreate(driver, argv[3], columns, rows, 1, GDT_Float32, const_cast<char**>(options));
     if (dataset == nullptr) {
         std::fprintf(stderr, "make_bench_raster: %s\n", CPLGetLastErrorMsg());
         return 1;
@@ -50,8 +51,10 @@ int main(int argc, char** argv) {
     std::vector<float> line(static_cast<std::size_t>(columns));
     int failed = 0;
     for (int row = 0; row < rows && failed == 0; ++row) {
-        for (int column = 0; column < columns; ++column) line[static_cast<std::size_t>(column)] = Height(column, row, columns, rows);
-        failed = GDALRasterIO(band, GF_Write, 0, row, columns, 1, line.data(), columns, 1, GDT_Float32, 0, 0) != CE_None;
+        for (int column = 0; column < columns; ++column)
+            line[static_cast<std::size_t>(column)] = Height(column, row, columns, rows);
+        failed =
+            GDALRasterIO(band, GF_Write, 0, row, columns, 1, line.data(), columns, 1, GDT_Float32, 0, 0) != CE_None;
     }
     GDALClose(dataset);
     GDALDestroy();

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "export/number_text/number_text.h"
-#include "export/number_text/text_line.h"
 
 namespace {
 
@@ -101,12 +101,37 @@ struct StringLine {
 void DoubleText(benchmark::State& state, Values values) {
     RunText<tallowmere::TextLine>(state, tallowmere::AppendDoubleText, values);
 }
-void SingleText(benchmark::State& state, Values values) {
-    RunText<tallowmere::TextLine>(state, tallowmere::AppendSingleText, values);
-}
 void ZmapValueText(benchmark::State& state, Values values) {
     RunText<tallowmere::TextLine>(state, tallowmere::AppendZmapValueText, values);
 }
+
+// A batch of cell texts per iteration, as the ZMAP grid (five ZMAP value texts, a blank before
+// each) and GXF (eight double texts, a blank after each) write their lines; the time per item is
+// the time per text.
+template <std::size_t kBatch>
+void RunCellTexts(benchmark::State& state, tallowmere::CellTextForm form, Values values_of) {
+    const std::vector<double>& values = values_of();
+    const tallowmere::NullTest null(-9999.0);
+    tallowmere::TextLine line;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        line.Clear();
+        tallowmere::AppendCellTexts(line, std::span(values.data() + i, kBatch), form, null);
+        i += kBatch;
+        if (i + kBatch > kValueCount) i = 0;
+        benchmark::DoNotOptimize(line.View().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
+}
+
+constexpr tallowmere::CellTextForm kZmapNodes{tallowmere::CellTextForm::Number::ZmapValue, "0.10000000E+31",
+                                              tallowmere::CellTextForm::Blank::Before};
+constexpr tallowmere::CellTextForm kGxfPoints{tallowmere::CellTextForm::Number::Double, "-1e32",
+                                              tallowmere::CellTextForm::Blank::After};
+
+void ZmapNodeTexts(benchmark::State& state, Values values) { RunCellTexts<5>(state, kZmapNodes, values); }
+void GxfPointTexts(benchmark::State& state, Values values) { RunCellTexts<8>(state, kGxfPoints, values); }
 
 void PrintfG15(StringLine& out, double value, std::string_view) {
     char text[32];
@@ -130,15 +155,16 @@ void PrintfDoubleText(benchmark::State& state, Values values) { RunText<StringLi
 void PrintfZmapValueText(benchmark::State& state, Values values) { RunText<StringLine>(state, PrintfE8, values); }
 void ToCharsZmapValueText(benchmark::State& state, Values values) { RunText<StringLine>(state, ToCharsE8, values); }
 
-#define TEXT_BENCHMARKS(form)                                    \
-    BENCHMARK_CAPTURE(form, float_cells, FloatCells);            \
-    BENCHMARK_CAPTURE(form, float_fractions, FloatFractions);    \
-    BENCHMARK_CAPTURE(form, coordinates, Coordinates);           \
+#define TEXT_BENCHMARKS(form)                                 \
+    BENCHMARK_CAPTURE(form, float_cells, FloatCells);         \
+    BENCHMARK_CAPTURE(form, float_fractions, FloatFractions); \
+    BENCHMARK_CAPTURE(form, coordinates, Coordinates);        \
     BENCHMARK_CAPTURE(form, every_magnitude, EveryMagnitude)
 
 TEXT_BENCHMARKS(DoubleText);
-TEXT_BENCHMARKS(SingleText);
 TEXT_BENCHMARKS(ZmapValueText);
+TEXT_BENCHMARKS(ZmapNodeTexts);
+TEXT_BENCHMARKS(GxfPointTexts);
 TEXT_BENCHMARKS(PrintfDoubleText);
 TEXT_BENCHMARKS(PrintfZmapValueText);
 TEXT_BENCHMARKS(ToCharsZmapValueText);

@@ -8,13 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "hosts/cli/command_error.h"
 #include "hosts/cli/command_line/command_line.h"
-#include "hosts/cli/command_line/usage_text.h"
-#include "hosts/cli/gdal/gdal_library.h"
 #include "hosts/cli/terminal/console.h"
-#include "hosts/cli/verbs/export_verb.h"
-#include "hosts/cli/verbs/info_verb.h"
+#include "hosts/cli/verbs/verbs.h"
+#include "hosts/common/gdal_raster_source.h"
 #include "platform/com/com_error.h"
 
 namespace cli {
@@ -33,7 +30,7 @@ int Run(const Request& request, Console& console) {
         return Print(std::string("tallowmere ") + TALLOWMERE_VERSION + " (GDAL " + GDALVersionInfo("RELEASE_NAME") +
                      ")\n");
     }
-    const GdalLibrary gdal;
+    const host::GdalLibrary gdal;
     if (const auto* info = std::get_if<InfoRequest>(&request)) {
         RunInfoVerb(*info, stdout);
         return 0;

@@ -3,13 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "hosts/headless/carto/map_document.h"
+#include "hosts/common/map_document.h"
+#include "hosts/common/platform_session.h"
 #include "hosts/headless/forms/headless_forms.h"
 #include "hosts/headless/progress/progress_recorder.h"
 #include "platform/com/com_ptr.h"
-#include "platform/com/registration_store.h"
 #include "platform/raster/raster_source.h"
-#include "platform/runtime/user_locale.h"
 
 namespace headless {
 
@@ -24,8 +23,8 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    platform::ComPtr<Application> App() const { return app_; }
-    MapDocument& Map() { return app_->Map(); }
+    platform::ComPtr<host::Application> App() const { return app_; }
+    host::MapDocument& Map() { return app_->Map(); }
     ScriptedUser& User() { return forms_.User(); }
     const FormsRecorder& Shown() const { return forms_.Recorder(); }
     ProgressRecorder& Progress() { return progress_; }
@@ -37,11 +36,10 @@ public:
     std::size_t SelectRasterLayer(const std::string& name, std::shared_ptr<platform::RasterSource> source);
 
 private:
-    std::shared_ptr<platform::RegistrationStore> replaced_store_;
-    platform::UserLocale replaced_locale_;
+    host::PlatformSession session_;
     HeadlessForms forms_;
     ProgressRecorder progress_;
-    platform::ComPtr<Application> app_;
+    platform::ComPtr<host::Application> app_;
 };
 
 }  // namespace headless

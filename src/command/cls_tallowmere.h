@@ -2,16 +2,24 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "contract/host_contract.h"
 #include "platform/carto/application.h"
 #include "platform/carto/feedback.h"
-#include "platform/carto/map_document.h"
 #include "platform/com/com_object.h"
+#include "platform/com/hresult_boundary.h"
 #include "platform/com/server_lifetime.h"
 #include "platform/framework/command.h"
 
 namespace tallowmere {
+
+// Hands a constant answer out through a member's out-parameter.
+template <class T, class V>
+platform::HRESULT Answer(T* out, V&& value) noexcept {
+    if (out == nullptr) return platform::E_POINTER;
+    return platform::HresultOf([&] { *out = std::forward<V>(value); });
+}
 
 // What keeps the library loaded: live buttons and factory locks.
 platform::ServerLifetime& LibraryLifetime() noexcept;

@@ -1,6 +1,5 @@
 #include "command/cls_tallowmere.h"
 
-#include "command/answer.h"
 #include "dialog/frm_tallowmere.h"
 #include "platform/forms/msg_box.h"
 
@@ -17,15 +16,20 @@ platform::HRESULT clsTallowmere::Enabled(bool* value) { return Answer(value, tru
 platform::HRESULT clsTallowmere::Checked(bool* value) { return Answer(value, false); }
 platform::HRESULT clsTallowmere::Name(std::string* value) { return Answer(value, "Tallow_Mere"); }
 platform::HRESULT clsTallowmere::Caption(std::string* value) { return Answer(value, "Tallowmere"); }
-platform::HRESULT clsTallowmere::Tooltip(std::string* value) { return Answer(value, "Convert arc grid to an Ascii file"); }
-platform::HRESULT clsTallowmere::Message(std::string* value) { return Answer(value, "Convert arc grid to an Ascii file"); }
+platform::HRESULT clsTallowmere::Tooltip(std::string* value) {
+    return Answer(value, "Convert arc grid to an Ascii file");
+}
+platform::HRESULT clsTallowmere::Message(std::string* value) {
+    return Answer(value, "Convert arc grid to an Ascii file");
+}
 platform::HRESULT clsTallowmere::HelpFile(std::string* value) { return Answer(value, ""); }
 platform::HRESULT clsTallowmere::HelpContextID(std::int32_t* value) { return Answer(value, 0); }
 platform::HRESULT clsTallowmere::Bitmap(std::int32_t* value) { return Answer(value, 0); }
 platform::HRESULT clsTallowmere::Category(std::string* value) { return Answer(value, "Grid Conversion Tools"); }
 
 platform::HRESULT clsTallowmere::OnCreate(platform::IUnknown* hook) {
-    return platform::HresultOf([&] { m_pApp = platform::ComPtr<platform::IUnknown>(hook).As<platform::IApplication>(); });
+    return platform::HresultOf(
+        [&] { m_pApp = platform::ComPtr<platform::IUnknown>(hook).As<platform::IApplication>(); });
 }
 
 platform::HRESULT clsTallowmere::OnClick() {

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "command/answer.h"
 #include "dialog/frm_tallowmere.h"
-#include "export/number_text/general_text.h"
+#include "export/number_text/number_text.h"
 #include "platform/com/class_table.h"
 #include "platform/forms/msg_box.h"
 #include "platform/runtime/user_locale.h"
@@ -51,9 +50,7 @@ bool WorthWriting(platform::IEnvelope* rectangle, platform::IActiveView& view) {
     return visible->Width() / 1000000.0 < width && visible->Height() / 1000000.0 < height;
 }
 
-std::string BoxText(double value) {
-    return DoubleText(value, platform::CurrentUserLocale().decimal_separator);
-}
+std::string BoxText(double value) { return DoubleText(value, platform::CurrentUserLocale().decimal_separator); }
 
 }  // namespace
 
@@ -61,7 +58,9 @@ platform::HRESULT clsTallowmere::Cursor(std::int32_t* value) { return Answer(val
 platform::HRESULT clsTallowmere::OnDblClick() { return platform::S_OK; }
 platform::HRESULT clsTallowmere::OnKeyDown(std::int32_t, std::int32_t) { return platform::S_OK; }
 platform::HRESULT clsTallowmere::OnKeyUp(std::int32_t, std::int32_t) { return platform::S_OK; }
-platform::HRESULT clsTallowmere::OnContextMenu(std::int32_t, std::int32_t, bool* handled) { return Answer(handled, false); }
+platform::HRESULT clsTallowmere::OnContextMenu(std::int32_t, std::int32_t, bool* handled) {
+    return Answer(handled, false);
+}
 platform::HRESULT clsTallowmere::Refresh(std::int32_t) { return platform::S_OK; }
 platform::HRESULT clsTallowmere::Deactivate(bool* may_deactivate) { return Answer(may_deactivate, true); }
 

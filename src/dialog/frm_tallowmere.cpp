@@ -1,6 +1,9 @@
 #include "dialog/frm_tallowmere.h"
 
-#include "export/exports.h"
+#include "export/gxf/gxf_format.h"
+#include "export/run/export_run.h"
+#include "export/zmap_grid/zmap_grid_format.h"
+#include "export/zmap_xyz/zmap_xyz_format.h"
 
 namespace tallowmere {
 
@@ -10,9 +13,14 @@ frmTallowmere& frmTallowmere::Instance() {
     return instance;
 }
 
-void frmTallowmere::init(platform::ComPtr<platform::IApplication> app) { m_pApp = std::move(app); }
+void frmTallowmere::init(platform::ComPtr<platform::IApplication> app) {
+    m_pApp = std::move(app);
+    m_pMxDoc = nullptr;
+}
 
 void frmTallowmere::Design() {
+    // One control to a line, as a design table reads.
+    // clang-format off
     PutCaption("Tallowmere Conversion Tool");
     PutClientWidth(8670);
     PutClientHeight(3405);
@@ -57,6 +65,7 @@ void frmTallowmere::Design() {
     Create(Label1, {.name = "Label1", .container = &framSubset, .left = 360, .top = 480, .width = 495, .height = 255,
                     .tab_index = 3})
         .PutCaption("XMin:");
+    // clang-format on
 
     optExportType.OnClick([this](std::int16_t index) { optExportType_Click(index); });
     cmdConvert->OnClick([this] { cmdConvert_Click(); });
@@ -119,11 +128,22 @@ std::string frmTallowmere::ExtentText(ExtentBox box) {
     return {};
 }
 
-void frmTallowmere::ExportZmapGrid() { tallowmere::ExportZmapGrid(*this); }
-void frmTallowmere::ExportZmapXyz() { tallowmere::ExportZmapXyz(*this); }
-void frmTallowmere::ExportGxf() { tallowmere::ExportGxf(*this); }
-void frmTallowmere::ExportZmapGridSubset() { tallowmere::ExportZmapGridSubset(*this); }
-void frmTallowmere::ExportZmapXyzSubset() { tallowmere::ExportZmapXyzSubset(*this); }
-void frmTallowmere::ExportGxfSubset() { tallowmere::ExportGxfSubset(*this); }
+platform::ComPtr<platform::IMxDocument> frmTallowmere::RefreshDocumentFromApplication() {
+    m_pMxDoc = m_pApp->Document().As<platform::IMxDocument>();
+    return m_pMxDoc;
+}
+
+platform::ComPtr<platform::IApplication> frmTallowmere::RefreshApplicationFromDocument() {
+    m_pApp = m_pMxDoc.As<platform::IDocument>()->Parent();
+    return m_pApp;
+}
+
+// The six exports: a format, for the whole grid or for the subset in the extent boxes.
+void frmTallowmere::ExportZmapGrid() { RunExport(*this, kZmapGridExport); }
+void frmTallowmere::ExportZmapXyz() { RunExport(*this, kZmapXyzExport); }
+void frmTallowmere::ExportGxf() { RunExport(*this, kGxfExport); }
+void frmTallowmere::ExportZmapGridSubset() { RunExport(*this, kZmapGridSubsetExport); }
+void frmTallowmere::ExportZmapXyzSubset() { RunExport(*this, kZmapXyzSubsetExport); }
+void frmTallowmere::ExportGxfSubset() { RunExport(*this, kGxfSubsetExport); }
 
 }  // namespace tallowmere

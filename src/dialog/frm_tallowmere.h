@@ -4,16 +4,11 @@
 
 #include "export/run/export_dialog.h"
 #include "platform/carto/application.h"
-#include "platform/carto/map_document.h"
 #include "platform/com/com_ptr.h"
-#include "platform/forms/combo_box.h"
-#include "platform/forms/command_button.h"
-#include "platform/forms/common_dialog_control.h"
+#include "platform/forms/common_dialog.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/forms/frame.h"
-#include "platform/forms/label.h"
 #include "platform/forms/option_button.h"
-#include "platform/forms/text_box.h"
 
 namespace tallowmere {
 
@@ -25,8 +20,14 @@ public:
     // The one shared instance, created on first use.
     static frmTallowmere& Instance();
 
-    // Hands the dialog the host application; neither loads nor shows it.
+    // Hands the dialog the host application, and lets go of the document of an earlier one;
+    // neither loads nor shows it.
     void init(platform::ComPtr<platform::IApplication> app);
+
+    // The host's application and document as the dialog holds them between showings: an export
+    // refreshes both, Cancel lets go of both.
+    const platform::ComPtr<platform::IApplication>& Application() const noexcept { return m_pApp; }
+    const platform::ComPtr<platform::IMxDocument>& Document() const noexcept { return m_pMxDoc; }
 
     platform::ControlSlot<platform::Frame> framDataType{*this};
     platform::ControlSlot<platform::ComboBox> comboDataType{*this};
@@ -45,10 +46,6 @@ public:
     platform::ControlSlot<platform::Label> Label3{*this};
     platform::ControlSlot<platform::Label> Label2{*this};
     platform::ControlSlot<platform::Label> Label1{*this};
-
-    // Counted references the dialog holds between showings.
-    platform::ComPtr<platform::IApplication> m_pApp;
-    platform::ComPtr<platform::IMxDocument> m_pMxDoc;
 
 private:
     frmTallowmere() = default;
@@ -71,10 +68,14 @@ private:
     void ExportGxfSubset();
 
     // What the exports reach of the dialog.
-    platform::ComPtr<platform::IApplication>& ApplicationMember() override { return m_pApp; }
-    platform::ComPtr<platform::IMxDocument>& DocumentMember() override { return m_pMxDoc; }
+    platform::ComPtr<platform::IMxDocument> RefreshDocumentFromApplication() override;
+    platform::ComPtr<platform::IApplication> RefreshApplicationFromDocument() override;
     platform::CommonDialog& SaveDialog() override { return *dlgCommon; }
     std::string ExtentText(ExtentBox box) override;
+
+    // Counted references the dialog holds between showings.
+    platform::ComPtr<platform::IApplication> m_pApp;
+    platform::ComPtr<platform::IMxDocument> m_pMxDoc;
 };
 
 }  // namespace tallowmere

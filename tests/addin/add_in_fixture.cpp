@@ -1,11 +1,9 @@
 #include "tests/addin/add_in_fixture.h"
 
-#include <stdlib.h>
+#include <dlfcn.h>
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 #include "command/cls_tallowmere.h"
 #include "platform/com/server_libraries.h"
@@ -33,7 +31,7 @@ std::vector<double> SmallGridValues() {
 }
 
 std::shared_ptr<headless::MemoryRasterSource> SmallGridPart(std::int32_t first_row, std::int32_t first_column,
-                                                           std::int32_t rows, std::int32_t columns) {
+                                                            std::int32_t rows, std::int32_t columns) {
     const headless::MemoryGrid whole = SmallGrid();
     headless::MemoryGrid part = whole;
     part.rows = rows;
@@ -49,7 +47,7 @@ std::shared_ptr<headless::MemoryRasterSource> SmallGridPart(std::int32_t first_r
     return headless::MemoryRasterSource::FromValues(part, values);
 }
 
-headless::ViewGeometry QuarterMetreView() { return {200, 120, 500000.0, 6000000.0, 500050.0, 6000030.0}; }
+host::ViewGeometry QuarterMetreView() { return {200, 120, 500000.0, 6000000.0, 500050.0, 6000030.0}; }
 
 std::vector<std::string> ExtentBoxes(const headless::FormSnapshot& snapshot) {
     return {snapshot.Control("txtXmin").text, snapshot.Control("txtXmax").text, snapshot.Control("txtYmin").text,
@@ -71,43 +69,29 @@ std::vector<std::string> VisibleState(const headless::FormSnapshot& snapshot) {
     return lines;
 }
 
-TemporaryDirectory::TemporaryDirectory() {
-    std::string name = (std::filesystem::temp_directory_path() / "tallowmere-addin-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + name);
-    path_ = name;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ADD_FAILURE() << "cannot read " << path;
-        return {};
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+bool LibraryLoaded(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) return false;
+    // Gives back the reference this question took; the library stays as loaded as it was.
+    static_cast<void>(dlclose(handle));
+    return true;
 }
 
 void AddInTest::SetUp() {
-    ASSERT_FALSE(headless::LibraryLoaded(kLibraryPath)) << "the add-in's library is loaded before the test";
+    ASSERT_FALSE(LibraryLoaded(kLibraryPath)) << "the add-in's library is loaded before the test";
 }
 
 void AddInTest::TearDown() {
     add_in_.reset();
     platform::FreeUnusedLibraries();
-    EXPECT_FALSE(headless::LibraryLoaded(kLibraryPath)) << "the add-in's library stayed loaded after the test";
+    EXPECT_FALSE(LibraryLoaded(kLibraryPath)) << "the add-in's library stayed loaded after the test";
 }
 
-headless::AddIn& AddInTest::StartAddIn() {
+host::AddIn& AddInTest::StartAddIn() {
     return add_in_.emplace(kLibraryPath, tallowmere::kClsTallowmere, host_.App().Get());
 }
 
-headless::AddIn& AddInTest::LoadAddIn() { return add_in_.emplace(kLibraryPath, tallowmere::kClsTallowmere); }
+host::AddIn& AddInTest::LoadAddIn() { return add_in_.emplace(kLibraryPath, tallowmere::kClsTallowmere); }
 
 void AddInTest::SelectSmallGrid() {
     host_.SelectRasterLayer("Depth", headless::MemoryRasterSource::FromValues(SmallGrid(), SmallGridValues()));

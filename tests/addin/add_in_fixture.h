@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "hosts/headless/addin/add_in.h"
+#include "hosts/common/add_in.h"
+#include "hosts/common/map_view.h"
 #include "hosts/headless/forms/form_snapshot.h"
 #include "hosts/headless/forms/shown_form.h"
 #include "hosts/headless/host.h"
@@ -33,11 +33,11 @@ std::vector<double> SmallGridValues();
 // The cells of rows `first_row`.. and columns `first_column`.. of the small grid, `rows` by
 // `columns`, as a grid of their own at the same place on the map.
 std::shared_ptr<headless::MemoryRasterSource> SmallGridPart(std::int32_t first_row, std::int32_t first_column,
-                                                           std::int32_t rows, std::int32_t columns);
+                                                            std::int32_t rows, std::int32_t columns);
 
 // The view that shows the small grid's first 50 × 30 m at a quarter of a metre per pixel:
 // 200 × 120 pixels from (500000, 6000000) to (500050, 6000030).
-headless::ViewGeometry QuarterMetreView();
+host::ViewGeometry QuarterMetreView();
 
 // The texts of the four extent boxes: XMin, XMax, YMin, YMax.
 std::vector<std::string> ExtentBoxes(const headless::FormSnapshot& snapshot);
@@ -45,22 +45,8 @@ std::vector<std::string> ExtentBoxes(const headless::FormSnapshot& snapshot);
 // The state a person sees of every control, one line per control, for comparing whole showings.
 std::vector<std::string> VisibleState(const headless::FormSnapshot& snapshot);
 
-// A directory of its own under the system's temporary directory, removed with all it holds.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-// The bytes of a file; the test fails when it cannot be read.
-std::string FileBytes(const std::string& path);
+// Whether the process has the shared library at `path` loaded, asked without loading it.
+bool LibraryLoaded(const std::string& path);
 
 // One headless host with the add-in's button loaded into it as a host loads it. Every test starts
 // with the library unloaded and ends by releasing what it made and freeing unused libraries,
@@ -72,9 +58,9 @@ protected:
     void TearDown() override;
 
     // Registers the library, creates the button and hands it the host application.
-    headless::AddIn& StartAddIn();
+    host::AddIn& StartAddIn();
     // The same without OnCreate.
-    headless::AddIn& LoadAddIn();
+    host::AddIn& LoadAddIn();
     platform::ICommand& Command() { return add_in_->Command(); }
     platform::ITool& Tool() { return add_in_->Tool(); }
 
@@ -86,13 +72,13 @@ protected:
     platform::HRESULT Move(Pixel to, std::int32_t button = 1, std::int32_t shift = 0);
     platform::HRESULT Release(Pixel at, std::int32_t button = 1, std::int32_t shift = 0);
 
-    headless::ActiveView& View() { return host_.Map().View(); }
+    host::ActiveView& View() { return host_.Map().View(); }
     const headless::FormsRecorder& Shown() const { return host_.Shown(); }
     // The state of the dialog as its last showing began.
     const headless::FormSnapshot& LastShowing() const;
 
     headless::Host host_;
-    std::optional<headless::AddIn> add_in_;
+    std::optional<host::AddIn> add_in_;
 };
 
 }  // namespace addin_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/addin/add_in_fixture.h"
+#include "tests/support/files.h"
 
 namespace addin_test {
 namespace {
@@ -55,7 +56,12 @@ const std::vector<ControlDesignRow> kWindowDesign = {
     {"cmdCancel", {}, ControlKind::CommandButton, "Cancel", "", Placement{1800, 2760, 1095, 375, 2}},
     {"cmdConvert", {}, ControlKind::CommandButton, "Convert", "", Placement{240, 2760, 1095, 375, 1}},
     {"framSubset", {}, ControlKind::Frame, "Subset Extent", "", Placement{240, 840, 7455, 1695, 0}},
-    {"cmdInteractive", {}, ControlKind::CommandButton, "Interactive ", "framSubset", Placement{5880, 360, 1215, 375, 13}},
+    {"cmdInteractive",
+     {},
+     ControlKind::CommandButton,
+     "Interactive ",
+     "framSubset",
+     Placement{5880, 360, 1215, 375, 13}},
     {"txtXmax", {}, ControlKind::TextBox, "", "framSubset", Placement{3600, 360, 1935, 375, 6}},
     {"txtXmin", {}, ControlKind::TextBox, "", "framSubset", Placement{840, 360, 1935, 375, 4}},
     {"Label4", {}, ControlKind::Label, "YMax:", "framSubset", Placement{3120, 1080, 495, 255, 12}},
@@ -101,7 +107,7 @@ protected:
         EXPECT_EQ(Release({111, 47}), platform::S_OK);
     }
     const std::vector<std::string> dragged_ = {"500012.25", "500027.75", "6000002.25", "6000018.25"};
-    TemporaryDirectory directory_;
+    support::ScratchFolder directory_;
 };
 
 TEST_F(AddInDialogTest, TheWindowHasItsCaptionSizeAndControls) {
@@ -139,8 +145,8 @@ TEST_F(AddInDialogTest, TheFirstShowingStartsFromTheLoadState) {
     EXPECT_EQ(window.Control("comboDataType").list_index, -1);
     EXPECT_EQ(ExtentBoxes(window), kNoExtent);
     ExpectSubsetControlsEnabled(window, false);
-    for (const char* name : {"cmdConvert", "cmdCancel", "comboDataType", "framDataType", "framExportType",
-                             "framSubset", "Label1", "Label2", "Label3", "Label4"}) {
+    for (const char* name : {"cmdConvert", "cmdCancel", "comboDataType", "framDataType", "framExportType", "framSubset",
+                             "Label1", "Label2", "Label3", "Label4"}) {
         EXPECT_TRUE(window.Control(name).enabled) << name;
     }
     EXPECT_TRUE(window.Control("optExportType", 1).enabled);

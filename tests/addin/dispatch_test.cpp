@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/addin/add_in_fixture.h"
+#include "tests/support/files.h"
 
 namespace addin_test {
 namespace {
@@ -35,13 +36,13 @@ protected:
         SelectSmallGrid();
         StartAddIn();
     }
-    TemporaryDirectory directory_;
+    support::ScratchFolder directory_;
 };
 
 TEST_F(AddInDispatchTest, ATextThatIsNotExactlyAFormatStartsNothing) {
-    const std::vector<std::string> texts = {"zmap grid", "Zmap Grid",  "ZMAP Grid", " ZMAP GRID", "ZMAP GRID ",
-                                            "ZMAP  GRID", "ZMAP",      "ZMAP XYZ\t", "GXF",       "gxf ascii",
-                                            "GXF ASCII\r\n", ""};
+    const std::vector<std::string> texts = {"zmap grid",  "Zmap Grid",  "ZMAP Grid",     " ZMAP GRID",
+                                            "ZMAP GRID ", "ZMAP  GRID", "ZMAP",          "ZMAP XYZ\t",
+                                            "GXF",        "gxf ascii",  "GXF ASCII\r\n", ""};
     for (const std::int16_t option : {std::int16_t{1}, std::int16_t{2}}) {
         SCOPED_TRACE(option == 1 ? "Whole Grid" : "Subset");
         host_.User().WhenShown([&texts, option](ShownForm& dialog) {
@@ -76,7 +77,9 @@ struct MatchCase {
 
 TEST_F(AddInDispatchTest, EachChoiceStartsItsOwnExport) {
     const auto typed = [](const char* text) { return [text](ShownForm& d) { return d.Type("comboDataType", text); }; };
-    const auto picked = [](std::int32_t item) { return [item](ShownForm& d) { return d.Pick("comboDataType", item); }; };
+    const auto picked = [](std::int32_t item) {
+        return [item](ShownForm& d) { return d.Pick("comboDataType", item); };
+    };
     const std::vector<MatchCase> cases = {
         {"Whole Grid, ZMAP GRID", 1, typed("ZMAP GRID"), "QuillZMapZ.dat", false, false},
         {"Whole Grid, ZMAP XYZ", 1, typed("ZMAP XYZ"), "QuillZMapXYZ.dat", false, false},
@@ -104,7 +107,7 @@ TEST_F(AddInDispatchTest, EachChoiceStartsItsOwnExport) {
         EXPECT_EQ(Shown().SaveDialogs().back().settings.file_name, c.suggested);
         ASSERT_EQ(host_.Progress().Dialogs().size(), i + 1);
         EXPECT_EQ(MentionsSubset(host_.Progress().Dialogs().back()->Messages()), c.subset);
-        const std::string bytes = FileBytes(path);
+        const std::string bytes = support::FileBytes(path);
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(bytes.find("\r\n") != std::string::npos, c.gxf);
     }
@@ -123,7 +126,7 @@ TEST_F(AddInDispatchTest, ConvertTwiceRunsTheExportTwice) {
     ASSERT_EQ(Shown().SaveDialogs().size(), 2u);
     EXPECT_EQ(Shown().SaveDialogs()[0].settings, Shown().SaveDialogs()[1].settings);
     EXPECT_EQ(host_.Progress().Dialogs().size(), 2u);
-    EXPECT_EQ(FileBytes(directory_.File("first.dat")), FileBytes(directory_.File("second.dat")));
+    EXPECT_EQ(support::FileBytes(directory_.File("first.dat")), support::FileBytes(directory_.File("second.dat")));
 }
 
 // The dispatch does not look at the boxes: with "Subset" and empty boxes the subset export starts,

@@ -9,7 +9,6 @@
 #include "platform/com/registration_store.h"
 #include "platform/com/server_entry_points.h"
 #include "platform/com/server_libraries.h"
-#include "platform/com/server_registration.h"
 #include "tests/addin/add_in_fixture.h"
 
 namespace addin_test {
@@ -91,7 +90,7 @@ TEST_F(AddInEntryPointsTest, ALiveButtonKeepsTheLibraryLoaded) {
     EXPECT_EQ(LoadedLibraryCanUnloadNow(), platform::S_FALSE);
 
     add_in_.reset();  // releases its button and frees unused libraries
-    ASSERT_TRUE(headless::LibraryLoaded(kLibraryPath));
+    ASSERT_TRUE(LibraryLoaded(kLibraryPath));
     EXPECT_EQ(LoadedLibraryCanUnloadNow(), platform::S_FALSE);
     std::string caption;
     EXPECT_EQ(second->Caption(&caption), platform::S_OK);
@@ -100,7 +99,7 @@ TEST_F(AddInEntryPointsTest, ALiveButtonKeepsTheLibraryLoaded) {
     second = nullptr;
     EXPECT_EQ(LoadedLibraryCanUnloadNow(), platform::S_OK);
     platform::FreeUnusedLibraries();
-    EXPECT_FALSE(headless::LibraryLoaded(kLibraryPath));
+    EXPECT_FALSE(LibraryLoaded(kLibraryPath));
 }
 
 TEST_F(AddInEntryPointsTest, AFactoryLockKeepsTheLibraryLoaded) {
@@ -110,7 +109,7 @@ TEST_F(AddInEntryPointsTest, AFactoryLockKeepsTheLibraryLoaded) {
     EXPECT_EQ(LoadedLibraryCanUnloadNow(), platform::S_FALSE);
 
     platform::FreeUnusedLibraries();
-    ASSERT_TRUE(headless::LibraryLoaded(kLibraryPath));
+    ASSERT_TRUE(LibraryLoaded(kLibraryPath));
     void* made = nullptr;
     ASSERT_EQ(factory->CreateInstance(nullptr, platform::ICommand::iid, &made), platform::S_OK);
     ComPtr<platform::ICommand> button = ComPtr<platform::ICommand>::Attach(static_cast<platform::ICommand*>(made));
@@ -134,7 +133,7 @@ TEST_F(AddInEntryPointsTest, ALibraryLoadedAgainHasANewDialog) {
     const auto first_load = VisibleState(Shown().Showings().at(0).on_show);
 
     add_in_.reset();
-    ASSERT_FALSE(headless::LibraryLoaded(kLibraryPath));
+    ASSERT_FALSE(LibraryLoaded(kLibraryPath));
     StartAddIn();
     host_.User().WhenShown([](headless::ShownForm& dialog) { EXPECT_TRUE(dialog.Click("cmdCancel")); });
     ASSERT_EQ(Command().OnClick(), platform::S_OK);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/addin/add_in_fixture.h"
+#include "tests/support/files.h"
 
 namespace addin_test {
 namespace {
@@ -44,10 +45,10 @@ protected:
             EXPECT_TRUE(dialog.Click("cmdCancel"));
         });
         EXPECT_EQ(Command().OnClick(), platform::S_OK);
-        return FileBytes(path);
+        return support::FileBytes(path);
     }
 
-    TemporaryDirectory directory_;
+    support::ScratchFolder directory_;
 };
 
 // The user leaves "ZMAP GRID" and "Whole Grid" chosen and presses Convert: the save-file dialog
@@ -74,7 +75,7 @@ TEST_F(AddInExportRoadTest, TheRoadOfOneExport) {
     ASSERT_EQ(host_.Progress().Dialogs().size(), 1u);
     EXPECT_TRUE(host_.Progress().Dialogs()[0]->closed);
 
-    const std::string bytes = FileBytes(path);
+    const std::string bytes = support::FileBytes(path);
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.back(), '\n');
     EXPECT_EQ(bytes.find('\r'), std::string::npos) << "ZMAP lines end with a line feed alone";
@@ -103,7 +104,7 @@ TEST_F(AddInExportRoadTest, ASubsetExportWithTypedBoxes) {
     });
     ASSERT_EQ(Command().OnClick(), platform::S_OK);
     EXPECT_TRUE(Shown().MessageBoxes().empty());
-    const std::string subset = FileBytes(path);
+    const std::string subset = support::FileBytes(path);
     ASSERT_FALSE(subset.empty());
     EXPECT_EQ(subset, ExportOfTheMiddleCells(1));
 }
@@ -130,7 +131,7 @@ TEST_F(AddInExportRoadTest, ASubsetExportOfADraggedRectangle) {
     EXPECT_EQ(ExtentBoxes(LastShowing()),
               (std::vector<std::string>{"500012.25", "500027.75", "6000002.25", "6000018.25"}));
     EXPECT_TRUE(Shown().MessageBoxes().empty());
-    const std::string subset = FileBytes(path);
+    const std::string subset = support::FileBytes(path);
     ASSERT_FALSE(subset.empty());
     EXPECT_EQ(subset, ExportOfTheMiddleCells(0));
 }

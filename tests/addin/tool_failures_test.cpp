@@ -82,7 +82,7 @@ TEST_F(AddInToolFailuresTest, AFailingCallInAMoveIsReportedAndTheCornerStays) {
     ASSERT_FALSE(calls.empty());
     for (std::size_t n = 1; n <= calls.size(); ++n) {
         SCOPED_TRACE(calls[n - 1]);
-        const headless::RubberBand before = View().LastRubberBand();
+        const host::RubberBand before = View().LastRubberBand();
         const std::size_t boxes = Shown().MessageBoxes().size();
         EXPECT_EQ(WithCallFailing(n, calls[n - 1], [this] { return Move(kUpperRight); }), platform::S_OK);
         ASSERT_EQ(Shown().MessageBoxes().size(), boxes + 1);
@@ -124,7 +124,7 @@ TEST_F(AddInToolFailuresTest, AFailingCallInAReleaseIsReportedOnceTheRubberBandI
             ASSERT_EQ(Shown().MessageBoxes().size(), boxes + 1);
             ExpectToolErrorReport(Shown().MessageBoxes().back());
             EXPECT_EQ(Shown().Showings().size(), showings);
-            const headless::RubberBand before = View().LastRubberBand();
+            const host::RubberBand before = View().LastRubberBand();
             EXPECT_EQ(Move(kUpperRight), platform::S_OK);
             EXPECT_EQ(View().LastRubberBand().x2, before.x2);
             EXPECT_EQ(Release(kUpperRight), platform::S_OK);

@@ -14,7 +14,7 @@ namespace addin_test {
 namespace {
 
 using headless::ShownForm;
-using headless::ViewGeometry;
+using host::ViewGeometry;
 
 const std::vector<std::string> kMarkers = {"marker 1", "marker 2", "marker 3", "marker 4"};
 
@@ -63,7 +63,7 @@ TEST_F(AddInToolTest, ADragAfterInteractiveFillsTheBoxesAndShowsTheDialogAgain) 
     EXPECT_EQ(Move({80, 80}), platform::S_OK);
     EXPECT_TRUE(View().LastRubberBand().drawn);
     EXPECT_EQ(Move(kUpperRight), platform::S_OK);
-    const headless::RubberBand band = View().LastRubberBand();
+    const host::RubberBand band = View().LastRubberBand();
     EXPECT_DOUBLE_EQ(band.x1, 500012.25);
     EXPECT_DOUBLE_EQ(band.y1, 6000002.25);
     EXPECT_DOUBLE_EQ(band.x2, 500027.75);
@@ -124,31 +124,55 @@ TEST_F(AddInToolTest, OnlyARectangleLargeEnoughIsWritten) {
         const char* what;
         ViewGeometry drag_view;
         Pixel from, to;
-        std::function<void(headless::ActiveView&)> before_release;
+        std::function<void(host::ActiveView&)> before_release;
         std::vector<std::string> boxes;
     };
     const auto view_at_release = [](ViewGeometry geometry) {
-        return [geometry](headless::ActiveView& view) { view.SetGeometry(geometry); };
+        return [geometry](host::ActiveView& view) { view.SetGeometry(geometry); };
     };
-    const auto unchanged = [](headless::ActiveView&) {};
+    const auto unchanged = [](host::ActiveView&) {};
     const std::vector<std::string> unit_square = {"100", "101", "799", "800"};
     const std::vector<SizeCase> cases = {
         {"an ordinary drag", QuarterMetreView(), kLowerLeft, kUpperRight, unchanged, kDragged},
         {"a click without a drag", unit_view, {100, 200}, {100, 200}, unchanged, kMarkers},
         {"a horizontal line", unit_view, {100, 200}, {300, 200}, unchanged, kMarkers},
         {"a vertical line", unit_view, {100, 200}, {100, 400}, unchanged, kMarkers},
-        {"one pixel of a view just over a million units wide and high", unit_view, {100, 200}, {101, 201},
-         view_at_release({1000, 1000, 0.0, 0.0, 999999.0, 999999.0}), unit_square},
-        {"as wide as a millionth of the view", unit_view, {100, 200}, {101, 201},
-         view_at_release({1000, 1000, 0.0, 0.0, 1000000.0, 999999.0}), kMarkers},
-        {"as high as a millionth of the view", unit_view, {100, 200}, {101, 201},
-         view_at_release({1000, 1000, 0.0, 0.0, 999999.0, 1000000.0}), kMarkers},
-        {"less than a millionth of the view", unit_view, {100, 200}, {101, 201},
-         view_at_release({1000, 1000, 0.0, 0.0, 2000000.0, 2000000.0}), kMarkers},
-        {"a view with an empty extent", unit_view, {100, 200}, {300, 400},
-         [](headless::ActiveView& view) { view.SetEmpty(true); }, kMarkers},
-        {"a rectangle of undefined width", {1000, 1000, nan, 0.0, 1000.0, 1000.0}, {100, 200}, {300, 400},
-         view_at_release(unit_view), kMarkers},
+        {"one pixel of a view just over a million units wide and high",
+         unit_view,
+         {100, 200},
+         {101, 201},
+         view_at_release({1000, 1000, 0.0, 0.0, 999999.0, 999999.0}),
+         unit_square},
+        {"as wide as a millionth of the view",
+         unit_view,
+         {100, 200},
+         {101, 201},
+         view_at_release({1000, 1000, 0.0, 0.0, 1000000.0, 999999.0}),
+         kMarkers},
+        {"as high as a millionth of the view",
+         unit_view,
+         {100, 200},
+         {101, 201},
+         view_at_release({1000, 1000, 0.0, 0.0, 999999.0, 1000000.0}),
+         kMarkers},
+        {"less than a millionth of the view",
+         unit_view,
+         {100, 200},
+         {101, 201},
+         view_at_release({1000, 1000, 0.0, 0.0, 2000000.0, 2000000.0}),
+         kMarkers},
+        {"a view with an empty extent",
+         unit_view,
+         {100, 200},
+         {300, 400},
+         [](host::ActiveView& view) { view.SetEmpty(true); },
+         kMarkers},
+        {"a rectangle of undefined width",
+         {1000, 1000, nan, 0.0, 1000.0, 1000.0},
+         {100, 200},
+         {300, 400},
+         view_at_release(unit_view),
+         kMarkers},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,7 +236,8 @@ TEST_F(AddInToolTest, AReleaseWithoutAPressDoesNothing) {
 TEST_F(AddInToolTest, TheRubberBandEndsWithTheShowingOfItsRelease) {
     const std::vector<std::pair<const char*, headless::ScriptedUser::Script>> ends = {
         {"Cancel", [](ShownForm& d) { EXPECT_TRUE(d.Click("cmdCancel")); }},
-        {"Interactive", [](ShownForm& d) {
+        {"Interactive",
+         [](ShownForm& d) {
              EXPECT_TRUE(d.Choose("optExportType", 2));
              EXPECT_TRUE(d.Click("cmdInteractive"));
          }},

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "tests/cli/command_runner.h"
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
+#include "tests/support/test_rasters.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -24,6 +25,12 @@
 
 namespace cli_test {
 namespace {
+
+using support::FileBytes;
+using support::Ramp;
+using support::ScratchFolder;
+using support::TestRaster;
+using support::WriteGeoTiff;
 
 constexpr const char* kGerman = "de_DE.UTF-8";
 
@@ -114,16 +121,16 @@ TEST(CommaLocaleTest, FilesAreThoseOfTheCLocaleButForTheDateAndTimeLines) {
     raster.no_data = -9999.0;
     raster.values = Ramp(9, 7, -7.125, 0.3125);
     raster.values[10] = -9999.0;
-    WriteGeoTiff(scratch / "dem.tif", raster);
+    WriteGeoTiff(scratch.File("dem.tif"), raster);
     {
-        std::ofstream suppressions(scratch / "locpath.supp");
+        std::ofstream suppressions(scratch.File("locpath.supp"));
         suppressions << kLocpathLeak;
     }
     const char* lsan_options = getenv("LSAN_OPTIONS");
-    const Environment german_environment{
-        {"LC_ALL", kGerman},
-        {"LOCPATH", TALLOWMERE_TEST_LOCALES},
-        {"LSAN_OPTIONS", std::string(lsan_options ? lsan_options : "") + ":suppressions=" + (scratch / "locpath.supp")}};
+    const Environment german_environment{{"LC_ALL", kGerman},
+                                         {"LOCPATH", TALLOWMERE_TEST_LOCALES},
+                                         {"LSAN_OPTIONS", std::string(lsan_options ? lsan_options : "") +
+                                                              ":suppressions=" + (scratch.File("locpath.supp"))}};
 
     const std::vector<LocaleCase> cases = {
         {"ZMAP grid", {"-f", "zmap-grid"}},
@@ -144,7 +151,7 @@ TEST(CommaLocaleTest, FilesAreThoseOfTheCLocaleButForTheDateAndTimeLines) {
             options.environment = environment;
             const CommandResult run = RunCommand(arguments, scratch.Path(), options);
             ASSERT_EQ(run.status, 0) << run.err;
-            files.push_back(scratch.Content("out.txt"));
+            files.push_back(FileBytes(scratch.File("out.txt")));
         }
         const std::vector<std::string> in_c = Lines(files[0]);
         const std::vector<std::string> in_german = Lines(files[1]);

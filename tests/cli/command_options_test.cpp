@@ -7,11 +7,17 @@
 #include <vector>
 
 #include "tests/cli/command_runner.h"
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
+#include "tests/support/test_rasters.h"
 
 namespace cli_test {
 namespace {
 
+using support::FileBytes;
+using support::Ramp;
+using support::ScratchFolder;
+using support::TestRaster;
+using support::WriteGeoTiff;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -24,9 +30,8 @@ protected:
         raster.type = GDT_Int16;
         raster.no_data = -99.0;
         raster.values = {1, -99, 3, 4, 5, 6};
-        WriteGeoTiff(scratch_ / "grid.tif", raster);
+        WriteGeoTiff(scratch_.File("grid.tif"), raster);
     }
-
 
     void WriteRaster(const std::string& name, GDALDataType type, std::optional<double> no_data) {
         TestRaster raster;
@@ -35,7 +40,7 @@ protected:
         raster.type = type;
         raster.no_data = no_data;
         raster.values = {1, 2, 3, 4};
-        WriteGeoTiff(scratch_ / name, raster);
+        WriteGeoTiff(scratch_.File(name), raster);
     }
 
     CommandResult Run(const std::vector<std::string>& arguments) { return RunCommand(arguments, scratch_.Path()); }
@@ -44,22 +49,22 @@ protected:
 };
 
 TEST_F(CommandOptions, OverwriteReplacesAnEarlierOutput) {
-    std::ofstream(scratch_ / "grid.dat") << "an earlier export\n";
+    std::ofstream(scratch_.File("grid.dat")) << "an earlier export\n";
 
     const CommandResult run = Run({"export", "--overwrite", "grid.tif", "grid.dat"});
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_THAT(scratch_.Content("grid.dat"), StartsWith("!\n! FILE NAME : grid\n"));
+    EXPECT_THAT(FileBytes(scratch_.File("grid.dat")), StartsWith("!\n! FILE NAME : grid\n"));
 }
 
 TEST_F(CommandOptions, OutputGoesWhereItsRelativePathSays) {
-    std::filesystem::create_directory(scratch_ / "exports");
+    std::filesystem::create_directory(scratch_.File("exports"));
 
     const CommandResult run = Run({"export", "-f", "GXF ASCII", "grid.tif", "exports/../exports/grid.gxf"});
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(scratch_.Content("exports/grid.gxf"), StartsWith("#TITLE\r\ngrid\r\n#POINTS\r\n3\r\n"));
+    EXPECT_THAT(FileBytes(scratch_.File("exports/grid.gxf")), StartsWith("#TITLE\r\ngrid\r\n#POINTS\r\n3\r\n"));
 }
 
 struct LayerNameCase {
@@ -80,7 +85,7 @@ TEST_P(LayerName, NamesTheLayerInTheHeader) {
     const CommandResult run = Run(arguments);
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(scratch_.Content("out.txt"), StartsWith(GetParam().header));
+    EXPECT_THAT(FileBytes(scratch_.File("out.txt")), StartsWith(GetParam().header));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,18 +129,18 @@ TEST_P(StderrShows, WhatTheOptionsAskFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StderrShows,
-    testing::Values(
-        StderrCase{"WarningOnly", {}, {"tallowmere: Complex grid values are not supported!\n"}, true},
-        // --quiet holds back the progress line, never a warning.
-        StderrCase{"Quiet", {"--quiet"}, {"tallowmere: Complex grid values are not supported!\n"}, true},
-        StderrCase{"Progress",
-                   {"--progress"},
-                   {"\rFinishing 1 of  1 grid blocks...... [", "] 100%", "Complex grid values are not supported!"},
-                   false},
-        StderrCase{"SubsetProgress",
-                   {"--progress", "-f", "zmap-xyz", "--subset", "1000", "1010", "1980", "1990"},
-                   {"\rExporting a xyz subset... [", "] 100%\n"},
-                   false}),
+    testing::Values(StderrCase{"WarningOnly", {}, {"tallowmere: Complex grid values are not supported!\n"}, true},
+                    // --quiet holds back the progress line, never a warning.
+                    StderrCase{"Quiet", {"--quiet"}, {"tallowmere: Complex grid values are not supported!\n"}, true},
+                    StderrCase{
+                        "Progress",
+                        {"--progress"},
+                        {"\rFinishing 1 of  1 grid blocks...... [", "] 100%", "Complex grid values are not supported!"},
+                        false},
+                    StderrCase{"SubsetProgress",
+                               {"--progress", "-f", "zmap-xyz", "--subset", "1000", "1010", "1980", "1990"},
+                               {"\rExporting a xyz subset... [", "] 100%\n"},
+                               false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct InfoCase {
@@ -157,13 +162,14 @@ TEST_P(Info, PrintsWhatTheExportsSee) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "file:        small.tif (GTiff)\n"
-                       "width:       2\n"
-                       "height:      2\n"
-                       "bands:       1\n"
-                       "extent:      xmin 1000  ymin 1980  xmax 1020  ymax 2000\n"
-                       "cell size:   10 x 10\n" +
-                           GetParam().pixel_type_line + GetParam().no_data_line);
+    EXPECT_EQ(run.out,
+              "file:        small.tif (GTiff)\n"
+              "width:       2\n"
+              "height:      2\n"
+              "bands:       1\n"
+              "extent:      xmin 1000  ymin 1980  xmax 1020  ymax 2000\n"
+              "cell size:   10 x 10\n" +
+                  GetParam().pixel_type_line + GetParam().no_data_line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,15 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         InfoCase{"Byte", GDT_Byte, 0.0, "pixel type:  UChar (3), GDAL Byte\n", "no-data:     0\n"},
         InfoCase{"UInt16", GDT_UInt16, 65535.0, "pixel type:  UShort (5), GDAL UInt16\n", "no-data:     65535\n"},
-        InfoCase{"Int32", GDT_Int32, -2147483648.0, "pixel type:  Long (8), GDAL Int32\n", "no-data:     -2147483648\n"},
+        InfoCase{"Int32", GDT_Int32, -2147483648.0, "pixel type:  Long (8), GDAL Int32\n",
+                 "no-data:     -2147483648\n"},
         InfoCase{"Float32WithoutNoData", GDT_Float32, std::nullopt, "pixel type:  Float (9), GDAL Float32\n",
                  "no-data:     none; cells are compared with -3.4028235e+38, which no cell holds\n"},
         InfoCase{"Float64WithoutNoData", GDT_Float64, std::nullopt, "pixel type:  Double (10), GDAL Float64\n",
                  "no-data:     none; cells are compared with nan, which equals no cell\n"},
         InfoCase{"CInt16", GDT_CInt16, std::nullopt, "pixel type:  Complex (11), GDAL CInt16\n",
                  "no-data:     none; cells are compared with -3.4028235e+38, which no cell holds\n"},
-        InfoCase{"CFloat64", GDT_CFloat64, -1.5, "pixel type:  DComplex (12), GDAL CFloat64\n",
-                 "no-data:     -1.5\n"}),
+        InfoCase{"CFloat64", GDT_CFloat64, -1.5, "pixel type:  DComplex (12), GDAL CFloat64\n", "no-data:     -1.5\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CommandOptions, InfoGivesARasterWithoutGeotransformUnitCells) {
@@ -188,20 +194,21 @@ TEST_F(CommandOptions, InfoGivesARasterWithoutGeotransformUnitCells) {
     raster.rows = 3;
     raster.georeferenced = false;
     raster.values = Ramp(4, 3, 0.0, 1.0);
-    WriteGeoTiff(scratch_ / "plain.tif", raster);
+    WriteGeoTiff(scratch_.File("plain.tif"), raster);
 
     const CommandResult run = Run({"info", "plain.tif"});
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("\nextent:      xmin 0  ymin 0  xmax 4  ymax 3  (no geotransform: unit cells from 0, 0)\n"
-                                   "cell size:   1 x 1\n"));
+    EXPECT_THAT(run.out,
+                HasSubstr("\nextent:      xmin 0  ymin 0  xmax 4  ymax 3  (no geotransform: unit cells from 0, 0)\n"
+                          "cell size:   1 x 1\n"));
 }
 
 // A raster with what the exports leave aside: three bands, a scale and offset on the first, and
 // a mask of the whole dataset.
 TEST_F(CommandOptions, InfoTellsWhatTheExportsLeaveAside) {
     GDALDatasetH dataset =
-        GDALCreate(GDALGetDriverByName("GTiff"), (scratch_ / "bands.tif").c_str(), 4, 3, 3, GDT_Int16, nullptr);
+        GDALCreate(GDALGetDriverByName("GTiff"), (scratch_.File("bands.tif")).c_str(), 4, 3, 3, GDT_Int16, nullptr);
     ASSERT_NE(dataset, nullptr);
     std::array<double, 6> geotransform{-0.5, 0.25, 0.0, 0.375, 0.0, -0.125};
     EXPECT_EQ(GDALSetGeoTransform(dataset, geotransform.data()), CE_None);
@@ -234,7 +241,7 @@ TEST_F(CommandOptions, InfoDescribesARasterTheExportsCannotTake) {
     raster.geotransform = {1000.0, 10.0, 0.5, 2000.0, 0.0, -10.0};
     raster.no_data = -9999.0;
     raster.values = {1, 2, 3, 4, 5, 6};
-    WriteGeoTiff(scratch_ / "rotated.tif", raster);
+    WriteGeoTiff(scratch_.File("rotated.tif"), raster);
 
     const CommandResult run = Run({"info", "rotated.tif"});
 
@@ -273,7 +280,7 @@ TEST_P(ProgressLine, MeasuresTheWholeJob) {
     raster.columns = progress.columns;
     raster.rows = progress.rows;
     raster.values = Ramp(progress.columns, progress.rows, 0.0, 1.0);
-    WriteGeoTiff(scratch_ / "blocks.tif", raster);
+    WriteGeoTiff(scratch_.File("blocks.tif"), raster);
     std::vector<std::string> arguments{"export", "--progress"};
     arguments.insert(arguments.end(), progress.options.begin(), progress.options.end());
     arguments.insert(arguments.end(), {"blocks.tif", "blocks.txt"});
@@ -307,26 +314,26 @@ TEST_P(ProgressLine, MeasuresTheWholeJob) {
     EXPECT_EQ(message + 1, progress.messages.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressLine,
-    testing::Values(ProgressCase{"ZmapColumnBlocks",
-                                 2500,
-                                 2,
-                                 {"-f", "zmap-xyz"},
-                                 {"Tallowmere Converter", "Finishing 1 of  3 grid blocks......",
-                                  "Finishing 2 of  3 grid blocks......", "Finishing 3 of  3 grid blocks......"}},
-                    ProgressCase{"GxfRowBlocks",
-                                 2,
-                                 1500,
-                                 {"-f", "gxf"},
-                                 {"Tallowmere Converter", "Finishing 1 of  2 grid blocks......",
-                                  "Finishing 2 of  2 grid blocks......"}},
-                    ProgressCase{"Subset",
-                                 300,
-                                 2,
-                                 {"--subset", "1000", "3990", "1985", "1995"},
-                                 {"Tallowmere Converter", "Exporting Zmap Z subset..."}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressLine,
+                         testing::Values(ProgressCase{"ZmapColumnBlocks",
+                                                      2500,
+                                                      2,
+                                                      {"-f", "zmap-xyz"},
+                                                      {"Tallowmere Converter", "Finishing 1 of  3 grid blocks......",
+                                                       "Finishing 2 of  3 grid blocks......",
+                                                       "Finishing 3 of  3 grid blocks......"}},
+                                         ProgressCase{"GxfRowBlocks",
+                                                      2,
+                                                      1500,
+                                                      {"-f", "gxf"},
+                                                      {"Tallowmere Converter", "Finishing 1 of  2 grid blocks......",
+                                                       "Finishing 2 of  2 grid blocks......"}},
+                                         ProgressCase{"Subset",
+                                                      300,
+                                                      2,
+                                                      {"--subset", "1000", "3990", "1985", "1995"},
+                                                      {"Tallowmere Converter", "Exporting Zmap Z subset..."}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct HelpCase {
     const char* name;
@@ -350,12 +357,13 @@ TEST_P(Help, PrintsOnStandardOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Help,
-    testing::Values(HelpCase{"Command", {"--help"}, "usage: tallowmere export ", "tallowmere info INPUT"},
-                    HelpCase{"HelpVerb", {"help", "info"}, "usage: tallowmere info INPUT\n", "--help"},
-                    HelpCase{"Export", {"export", "--help"}, "usage: tallowmere export ", "--subset XMIN XMAX YMIN YMAX"},
-                    HelpCase{"ExportAmongOthers", {"export", "grid.tif", "-h"}, "usage: tallowmere export ", "Examples, "},
-                    HelpCase{"Info", {"info", "--help"}, "usage: tallowmere info INPUT\n", "no-data value"},
-                    HelpCase{"Version", {"--version"}, "tallowmere 0.1.0 (GDAL ", ")\n"}),
+    testing::Values(
+        HelpCase{"Command", {"--help"}, "usage: tallowmere export ", "tallowmere info INPUT"},
+        HelpCase{"HelpVerb", {"help", "info"}, "usage: tallowmere info INPUT\n", "--help"},
+        HelpCase{"Export", {"export", "--help"}, "usage: tallowmere export ", "--subset XMIN XMAX YMIN YMAX"},
+        HelpCase{"ExportAmongOthers", {"export", "grid.tif", "-h"}, "usage: tallowmere export ", "Examples, "},
+        HelpCase{"Info", {"info", "--help"}, "usage: tallowmere info INPUT\n", "no-data value"},
+        HelpCase{"Version", {"--version"}, "tallowmere 0.1.0 (GDAL ", ")\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

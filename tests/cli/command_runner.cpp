@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
 
 namespace cli_test {
 namespace {
+
+using support::FileBytes;
 
 // In the child only: point a standard stream at a file, or give up on the child.
 void Redirect(const std::filesystem::path& path, int stream, int flags) {
@@ -99,9 +101,9 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, const std::f
 CommandResult RunShellLine(const std::string& line, const std::filesystem::path& directory) {
     const char* path = std::getenv("PATH");
     const std::string programs = std::filesystem::path(TALLOWMERE_COMMAND).parent_path().string();
-    return Run({"/usr/bin/env", "PATH=" + programs + ":" + (path != nullptr ? path : "/usr/bin:/bin"), "/bin/sh", "-c",
-                line},
-               directory, {});
+    return Run(
+        {"/usr/bin/env", "PATH=" + programs + ":" + (path != nullptr ? path : "/usr/bin:/bin"), "/bin/sh", "-c", line},
+        directory, {});
 }
 
 RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory)

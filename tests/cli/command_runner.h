@@ -24,7 +24,7 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // How the command's process is set up beyond its arguments.
 struct RunOptions {
-    Environment environment;  // set after LC_ALL=C and TMPDIR, so it may replace them
+    Environment environment;      // set after LC_ALL=C and TMPDIR, so it may replace them
     std::optional<mode_t> umask;  // the process's umask; the test's own when none
     // The largest file the process may write (RLIMIT_FSIZE), with SIGXFSZ ignored, so that a
     // write beyond it fails as on a full disk.

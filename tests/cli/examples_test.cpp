@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "tests/cli/command_runner.h"
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
 
 namespace cli_test {
 namespace {
+
+using support::ScratchFolder;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -84,8 +86,8 @@ TEST(ReadmeExamples, RunAsShownOnTheSample) {
 }
 
 TEST(HelpText, FitsATerminalOf80Columns) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--help"}, {"export", "--help"}, {"info", "--help"}, {"--version"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"}, {"export", "--help"}, {"info", "--help"}, {"--version"}}) {
         for (const std::string& line : Lines(Help(arguments))) EXPECT_LE(line.size(), 79u) << line;
     }
     ScratchFolder scratch;

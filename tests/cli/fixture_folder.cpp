@@ -1,13 +1,15 @@
 #include "tests/cli/fixture_folder.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
-
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
+#include "tests/support/test_rasters.h"
 
 namespace cli_test {
 namespace {
+
+using support::Ramp;
+using support::TestRaster;
+using support::WriteFile;
+using support::WriteGeoTiff;
 
 std::string VirtualRaster(int columns, int rows, const std::string& geotransform, const std::string& band) {
     return "<VRTDataset rasterXSize=\"" + std::to_string(columns) + "\" rasterYSize=\"" + std::to_string(rows) +
@@ -24,11 +26,6 @@ constexpr const char* kGoodBand =
 constexpr const char* kEmptyBand = "  <VRTRasterBand dataType=\"Float32\" band=\"1\"/>\n";
 
 }  // namespace
-
-void WriteFile(const std::filesystem::path& path, const std::string& text, mode_t mode) {
-    std::ofstream(path, std::ios::binary) << text;
-    chmod(path.c_str(), mode);
-}
 
 void WriteFixtureFiles(const std::filesystem::path& folder) {
     TestRaster raster;

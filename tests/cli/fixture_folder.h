@@ -26,7 +26,4 @@ constexpr mode_t kEarlierMode = 0604;
 //   folder/         an empty folder; tmp/, the folder the command is given as TMPDIR
 void WriteFixtureFiles(const std::filesystem::path& folder);
 
-// Writes `text` into a new file `path` with permissions `mode`.
-void WriteFile(const std::filesystem::path& path, const std::string& text, mode_t mode = 0644);
-
 }  // namespace cli_test

@@ -5,10 +5,12 @@
 #include <set>
 #include <sstream>
 
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
 
 namespace cli_test {
 namespace {
+
+using support::FileBytes;
 
 std::string Describe(const FolderState& state, const std::string& path) {
     const auto found = state.find(path);

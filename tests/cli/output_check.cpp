@@ -10,6 +10,8 @@
 namespace cli_test {
 namespace {
 
+using support::ReadRaster;
+
 constexpr double kZmapNull = 1e30;
 
 bool IsNull(double value, const std::optional<double>& no_data) { return no_data && value == *no_data; }
@@ -74,8 +76,8 @@ std::optional<ReadRaster> ReadZmapXyz(const std::string& path, const ReadRaster&
             ADD_FAILURE() << "a point on no cell centre: " << line;
             return std::nullopt;
         }
-        const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(input.columns) +
-                               static_cast<std::size_t>(c);
+        const std::size_t at =
+            static_cast<std::size_t>(r) * static_cast<std::size_t>(input.columns) + static_cast<std::size_t>(c);
         if (seen[at]) {
             ADD_FAILURE() << "a cell given twice: " << line;
             return std::nullopt;
@@ -95,8 +97,9 @@ ReadRaster Window(const ReadRaster& raster, int column, int row, int columns, in
     window.values.clear();
     for (int r = row; r < row + rows; ++r) {
         for (int c = column; c < column + columns; ++c) {
-            window.values.push_back(raster.values[static_cast<std::size_t>(r) * static_cast<std::size_t>(raster.columns) +
-                                                  static_cast<std::size_t>(c)]);
+            window.values.push_back(
+                raster.values[static_cast<std::size_t>(r) * static_cast<std::size_t>(raster.columns) +
+                              static_cast<std::size_t>(c)]);
         }
     }
     return window;

@@ -15,10 +15,13 @@
 #include "tests/cli/command_runner.h"
 #include "tests/cli/fixture_folder.h"
 #include "tests/cli/folder_state.h"
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
 
 namespace cli_test {
 namespace {
+
+using support::ReadFile;
+using support::ScratchFolder;
 
 constexpr int kShards = 12;
 constexpr int kLinesPerShard = 20;
@@ -189,7 +192,7 @@ TEST_P(RandomCommandLines, EndWithAStatusOf0To2AndEitherACompleteExportOrOutputA
         std::filesystem::remove(clean.Path() / target);
         const CommandResult fresh = RunCommand(line.arguments, clean.Path());
         ASSERT_EQ(fresh.status, 0) << fresh.err;
-        EXPECT_EQ(WithoutTime(clean.Content(target)), WithoutTime(after.at(target).content));
+        EXPECT_EQ(WithoutTime(ReadFile(clean.File(target)).value_or("")), WithoutTime(after.at(target).content));
     }
 }
 

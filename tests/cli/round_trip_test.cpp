@@ -9,16 +9,25 @@
 
 #include "tests/cli/command_runner.h"
 #include "tests/cli/output_check.h"
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
+#include "tests/support/test_rasters.h"
 
 namespace cli_test {
 namespace {
 
+using support::FileBytes;
+using support::Ramp;
+using support::ReadRaster;
+using support::ReadWithGdal;
+using support::ScratchFolder;
+using support::TestRaster;
+using support::WriteGeoTiff;
+
 struct FormatCase {
     const char* name;
     const char* option;
-    double tolerance;      // the relative precision of the format's value texts
-    bool read_by_gdal;     // GDAL has no reader of ZMAP XYZ point files
+    double tolerance;   // the relative precision of the format's value texts
+    bool read_by_gdal;  // GDAL has no reader of ZMAP XYZ point files
 };
 
 // ZMAP value texts hold 8 significant digits below zero and 9 otherwise, GXF texts 15.
@@ -81,15 +90,15 @@ protected:
 
 TEST_P(TypedRoundTrip, GivesTheInputsCellsInTheirPlaces) {
     const auto& [type, format] = GetParam();
-    WriteGeoTiff(scratch_ / "input.tif", type.raster);
-    const std::optional<ReadRaster> input = ReadWithGdal(scratch_ / "input.tif");
+    WriteGeoTiff(scratch_.File("input.tif"), type.raster);
+    const std::optional<ReadRaster> input = ReadWithGdal(scratch_.File("input.tif"));
     ASSERT_TRUE(input);
 
     const CommandResult run = RunCommand({"export", "-f", format.option, "input.tif", "output.txt"}, scratch_.Path());
 
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, type.complex_warning ? "tallowmere: Complex grid values are not supported!\n" : "");
-    const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "output.txt", *input);
+    const std::optional<ReadRaster> output = ReadOutput(format, scratch_.File("output.txt"), *input);
     ASSERT_TRUE(output);
     ExpectSamePlacement(*input, *output);
     ExpectSameCells(*input, *output, format.tolerance);
@@ -127,18 +136,19 @@ TEST_P(LargeRoundTrip, GivesEveryBlocksCells) {
     raster.values = Ramp(shape.columns, shape.rows, 0.0, 0.25);
     // Holes on both sides of the first block boundary.
     const auto at = [&](int column, int row) {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(shape.columns) + static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(shape.columns) +
+               static_cast<std::size_t>(column);
     };
     if (shape.columns > 1000) raster.values[at(999, 1)] = raster.values[at(1000, 1)] = -1.0;
     if (shape.rows > 1000) raster.values[at(1, 999)] = raster.values[at(1, 1000)] = -1.0;
-    WriteGeoTiff(scratch_ / "large.tif", raster);
-    const std::optional<ReadRaster> input = ReadWithGdal(scratch_ / "large.tif");
+    WriteGeoTiff(scratch_.File("large.tif"), raster);
+    const std::optional<ReadRaster> input = ReadWithGdal(scratch_.File("large.tif"));
     ASSERT_TRUE(input);
 
     const CommandResult run = RunCommand({"export", "-f", format.option, "large.tif", "large.txt"}, scratch_.Path());
 
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "large.txt", *input);
+    const std::optional<ReadRaster> output = ReadOutput(format, scratch_.File("large.txt"), *input);
     ASSERT_TRUE(output);
     ExpectSamePlacement(*input, *output);
     ExpectSameCells(*input, *output, format.tolerance);
@@ -159,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LargeRoundTrip,
 struct PlacementCase {
     const char* name;
     TestRaster raster;
-    std::vector<std::string> subset;  // XMIN XMAX YMIN YMAX, or nothing for the whole grid
+    std::vector<std::string> subset;                 // XMIN XMAX YMIN YMAX, or nothing for the whole grid
     int column = 0, row = 0, columns = 0, rows = 0;  // the window the file must hold
 };
 
@@ -200,8 +210,8 @@ protected:
 
 TEST_P(PlacedRoundTrip, PutsTheCellsOnTheInputsGrid) {
     const auto& [placement, format] = GetParam();
-    WriteGeoTiff(scratch_ / "grid.tif", placement.raster);
-    const std::optional<ReadRaster> input = ReadWithGdal(scratch_ / "grid.tif");
+    WriteGeoTiff(scratch_.File("grid.tif"), placement.raster);
+    const std::optional<ReadRaster> input = ReadWithGdal(scratch_.File("grid.tif"));
     ASSERT_TRUE(input);
     std::vector<std::string> arguments{"export", "-f", format.option};
     if (!placement.subset.empty()) {
@@ -214,14 +224,15 @@ TEST_P(PlacedRoundTrip, PutsTheCellsOnTheInputsGrid) {
 
     ASSERT_EQ(run.status, 0) << run.err;
     const ReadRaster expected = Window(*input, placement.column, placement.row, placement.columns, placement.rows);
-    const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "part.txt", expected);
+    const std::optional<ReadRaster> output = ReadOutput(format, scratch_.File("part.txt"), expected);
     ASSERT_TRUE(output);
     ExpectSamePlacement(expected, *output);
     ExpectSameCells(expected, *output, format.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, PlacedRoundTrip,
-                         testing::Combine(testing::ValuesIn(PlacementCases()), testing::Values(kZmapGrid, kZmapXyz, kGxf)),
+                         testing::Combine(testing::ValuesIn(PlacementCases()),
+                                          testing::Values(kZmapGrid, kZmapXyz, kGxf)),
                          [](const auto& test) {
                              return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
                          });
@@ -247,14 +258,14 @@ protected:
 TEST_P(AwkwardNameRoundTrip, KeepsEveryHeaderLineWhole) {
     const FormatCase& format = GetParam();
     const std::string name = "dem,v2\nbis";
-    WriteGeoTiff(scratch_ / (name + ".tif"), PlacedRaster(6, 4, {500.0, 10.0, 0.0, 800.0, 0.0, -10.0}, GDT_Float32));
-    const std::optional<ReadRaster> input = ReadWithGdal(scratch_ / (name + ".tif"));
+    WriteGeoTiff(scratch_.File(name + ".tif"), PlacedRaster(6, 4, {500.0, 10.0, 0.0, 800.0, 0.0, -10.0}, GDT_Float32));
+    const std::optional<ReadRaster> input = ReadWithGdal(scratch_.File(name + ".tif"));
     ASSERT_TRUE(input);
 
     const CommandResult run = RunCommand({"export", "-f", format.option, name + ".tif", "named.txt"}, scratch_.Path());
 
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> lines = Lines(scratch_.Content("named.txt"));
+    const std::vector<std::string> lines = Lines(FileBytes(scratch_.File("named.txt")));
     ASSERT_GE(lines.size(), 10u);
     const std::string option = format.option;
     if (option == "gxf") {
@@ -270,7 +281,7 @@ TEST_P(AwkwardNameRoundTrip, KeepsEveryHeaderLineWhole) {
         EXPECT_EQ(lines[5], "@dem v2 bis HEADER                    ,      DATA,      80,       1");
         EXPECT_EQ(lines[6], " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0");
     }
-    const std::optional<ReadRaster> output = ReadOutput(format, scratch_ / "named.txt", *input);
+    const std::optional<ReadRaster> output = ReadOutput(format, scratch_.File("named.txt"), *input);
     ASSERT_TRUE(output);
     ExpectSamePlacement(*input, *output);
     ExpectSameCells(*input, *output, format.tolerance);

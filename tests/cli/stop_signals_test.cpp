@@ -14,10 +14,17 @@
 #include "tests/cli/command_runner.h"
 #include "tests/cli/fixture_folder.h"
 #include "tests/cli/folder_state.h"
-#include "tests/cli/test_rasters.h"
+#include "tests/support/files.h"
+#include "tests/support/test_rasters.h"
 
 namespace cli_test {
 namespace {
+
+using support::Ramp;
+using support::ScratchFolder;
+using support::TestRaster;
+using support::WriteFile;
+using support::WriteGeoTiff;
 
 struct StopCase {
     const char* name;
@@ -38,9 +45,9 @@ protected:
         raster.columns = 400;
         raster.rows = 400;
         raster.values = Ramp(400, 400, 0.0, 0.5);
-        WriteGeoTiff(scratch_ / "dem.tif", raster);
-        WriteFile(scratch_ / "earlier.dat", kEarlierExport, kEarlierMode);
-        std::filesystem::create_directory(scratch_ / "tmp");
+        WriteGeoTiff(scratch_.File("dem.tif"), raster);
+        WriteFile(scratch_.File("earlier.dat"), kEarlierExport, kEarlierMode);
+        std::filesystem::create_directory(scratch_.File("tmp"));
     }
 
     ScratchFolder scratch_;
@@ -73,15 +80,26 @@ TEST_P(StopSignal, RemovesWhatWasWrittenAndEndsWith128PlusItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopSignal,
-    testing::Values(
-        StopCase{"InterruptWritingANewFile", SIGINT, {}, "new.dat",
-                 "stopped by SIGINT: the export did not finish and new.dat was not written"},
-        StopCase{"TerminateReplacingAFile", SIGTERM, {}, "earlier.dat",
-                 "stopped by SIGTERM: the export did not finish and earlier.dat was left as it was"},
-        StopCase{"HangUpReplacingAGxfFile", SIGHUP, {"-f", "gxf"}, "earlier.dat",
-                 "stopped by SIGHUP: the export did not finish and earlier.dat was left as it was"},
-        StopCase{"TerminateASubset", SIGTERM, {"--subset", "1000", "4990", "-2000", "1990"}, "earlier.dat",
-                 "stopped by SIGTERM: the export did not finish and earlier.dat was left as it was"}),
+    testing::Values(StopCase{"InterruptWritingANewFile",
+                             SIGINT,
+                             {},
+                             "new.dat",
+                             "stopped by SIGINT: the export did not finish and new.dat was not written"},
+                    StopCase{"TerminateReplacingAFile",
+                             SIGTERM,
+                             {},
+                             "earlier.dat",
+                             "stopped by SIGTERM: the export did not finish and earlier.dat was left as it was"},
+                    StopCase{"HangUpReplacingAGxfFile",
+                             SIGHUP,
+                             {"-f", "gxf"},
+                             "earlier.dat",
+                             "stopped by SIGHUP: the export did not finish and earlier.dat was left as it was"},
+                    StopCase{"TerminateASubset",
+                             SIGTERM,
+                             {"--subset", "1000", "4990", "-2000", "1990"},
+                             "earlier.dat",
+                             "stopped by SIGTERM: the export did not finish and earlier.dat was left as it was"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A second signal does not wait for the export to stop: the process ends by it at once, and takes

@@ -1,12 +1,5 @@
 #include "tests/exports/export_session.h"
 
-#include <stdlib.h>
-
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-#include <system_error>
-
 #include <gtest/gtest.h>
 
 #include "dialog/frm_tallowmere.h"
@@ -16,28 +9,11 @@
 
 namespace exports_test {
 
-ScratchDirectory::ScratchDirectory() {
-    if (const char* tmpdir = getenv("TMPDIR")) replaced_tmpdir_ = tmpdir;
-    std::string name = (std::filesystem::temp_directory_path() / "tallowmere-exports-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + name);
-    path_ = name;
-    if (setenv("TMPDIR", name.c_str(), 1) != 0) throw std::runtime_error("setenv TMPDIR failed");
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    if (replaced_tmpdir_) {
-        setenv("TMPDIR", replaced_tmpdir_->c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 platform::ComPtr<platform::IRaster> ExportSession::SelectGrid(const headless::MemoryGrid& grid,
                                                               const std::vector<double>& values,
                                                               const std::string& layer_name) {
-    const std::size_t index = host_.SelectRasterLayer(layer_name, headless::MemoryRasterSource::FromValues(grid, values));
+    const std::size_t index =
+        host_.SelectRasterLayer(layer_name, headless::MemoryRasterSource::FromValues(grid, values));
     return host_.Map().Layers().at(index).As<platform::IRasterLayer>()->Raster();
 }
 
@@ -61,8 +37,8 @@ void ExportSession::Convert(const ExportChoice& choice, const ExtentBoxes& boxes
     dialog.ShowModal();
     ASSERT_EQ(Shown().Showings().size(), showing + 1);
     EXPECT_FALSE(Shown().Showings().back().unscripted) << "the dialog was left shown after " << choice.name;
-    EXPECT_FALSE(dialog.m_pApp) << "Cancel releases the application";
-    EXPECT_FALSE(dialog.m_pMxDoc) << "Cancel releases the document";
+    EXPECT_FALSE(dialog.Application()) << "Cancel releases the application";
+    EXPECT_FALSE(dialog.Document()) << "Cancel releases the document";
 }
 
 std::optional<std::string> ExportSession::ConvertTo(const ExportChoice& choice, const std::string& file_name,
@@ -70,7 +46,7 @@ std::optional<std::string> ExportSession::ConvertTo(const ExportChoice& choice, 
     const std::string path = PathOf(file_name);
     User().ChooseFile(path);
     Convert(choice, boxes);
-    return ReadFile(path);
+    return support::ReadFile(path);
 }
 
 std::vector<std::string> ExportSession::MessageTexts() const {
@@ -107,14 +83,6 @@ std::string ErrorReport(const ExportChoice& choice, const std::string& number, c
         return "Grid may be too large resulting in failure\r\n" + number + "  " + description;
     }
     return number + "\r\n" + description;
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 bool HasOwnGrid(const platform::ComPtr<platform::IRaster>& raster) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "hosts/headless/raster/memory_raster_source.h"
 #include "platform/com/com_ptr.h"
 #include "platform/raster/raster.h"
+#include "tests/support/files.h"
 
 namespace exports_test {
 
@@ -29,7 +29,7 @@ inline constexpr ExportChoice kZmapGridSubset{"ExportZmapGridSubset", true, "ZMA
 inline constexpr ExportChoice kZmapXyzSubset{"ExportZmapXyzSubset", true, "ZMAP XYZ"};
 inline constexpr ExportChoice kGxfSubset{"ExportGxfSubset", true, "GXF ASCII"};
 inline constexpr std::array<ExportChoice, 6> kAllExports{kZmapGrid,       kZmapXyz,       kGxf,
-                                                          kZmapGridSubset, kZmapXyzSubset, kGxfSubset};
+                                                         kZmapGridSubset, kZmapXyzSubset, kGxfSubset};
 
 // The whole-grid export of the same format.
 constexpr ExportChoice WholeTwin(const ExportChoice& choice) {
@@ -40,22 +40,6 @@ constexpr ExportChoice WholeTwin(const ExportChoice& choice) {
 // The texts typed into txtXmin, txtXmax, txtYmin and txtYmax, in that order.
 using ExtentBoxes = std::array<std::string, 4>;
 
-// A fresh directory that is the system's temporary directory (TMPDIR) while it lives, so that
-// the "C:\Temp\..." paths of the add-in land in it; removed with all it holds.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    std::string PathOf(const std::string& file_name) const { return (path_ / file_name).string(); }
-
-private:
-    std::filesystem::path path_;
-    std::optional<std::string> replaced_tmpdir_;
-};
-
 // A headless host with the export dialog at hand, as a person uses it: a raster layer selected,
 // the dialog shown, the export and extent chosen, the boxes typed, Convert and then Cancel
 // clicked. Answers for the save dialog and the boxes are queued on User() beforehand.
@@ -64,7 +48,7 @@ public:
     headless::Host& Host() { return host_; }
     headless::ScriptedUser& User() { return host_.User(); }
     const headless::FormsRecorder& Shown() const { return host_.Shown(); }
-    std::string PathOf(const std::string& file_name) const { return scratch_.PathOf(file_name); }
+    std::string PathOf(const std::string& file_name) const { return scratch_.File(file_name); }
 
     // The application the dialog's init is handed from now on; the host's own until then.
     void HandTheDialog(platform::ComPtr<platform::IApplication> application) { handed_ = std::move(application); }
@@ -84,7 +68,7 @@ public:
     std::vector<std::string> MessageTexts() const;
 
 private:
-    ScratchDirectory scratch_;
+    support::ScratchTmpdir scratch_;
     headless::Host host_;
     platform::ComPtr<platform::IApplication> handed_;
 };
@@ -97,9 +81,6 @@ std::vector<double> RowColumnValues(std::int32_t columns, std::int32_t rows);
 
 // The text of an export's error report for an error's number and description.
 std::string ErrorReport(const ExportChoice& choice, const std::string& number, const std::string& description);
-
-// The content of a file, or none when it does not exist.
-std::optional<std::string> ReadFile(const std::string& path);
 
 // Whether the raster's properties describe its own grid again: Width, Height and Extent equal
 // those of its band.

@@ -55,7 +55,7 @@ TEST(FailuresTest, ExtentBoxesThatGiveNoWindowEndTheSubsetBeforeTheSaveDialog) {
                 ExpectOneReport(session, ErrorReport(choice, c.number, c.description));
             }
             EXPECT_TRUE(session.Shown().SaveDialogs().empty());
-            EXPECT_FALSE(ReadFile(session.PathOf("never.txt")));
+            EXPECT_FALSE(support::ReadFile(session.PathOf("never.txt")));
             EXPECT_TRUE(HasOwnGrid(raster));
         }
     }

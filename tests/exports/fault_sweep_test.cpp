@@ -39,7 +39,8 @@ std::vector<std::string> LinesOf(std::string_view file) {
 }
 
 std::size_t CountOf(const std::vector<std::string>& calls, std::size_t before, std::string_view name) {
-    return static_cast<std::size_t>(std::count(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before), name));
+    return static_cast<std::size_t>(
+        std::count(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before), name));
 }
 
 bool Made(const std::vector<std::string>& calls, std::size_t before, std::string_view name) {
@@ -94,7 +95,7 @@ TEST(FaultSweepTest, EveryFailingHostCallEndsInOneReportWithTheLinesDueAndTheRas
         SCOPED_TRACE(choice.name);
         const SweepRun whole = CountedRun(choice);
         // The rows and columns break into several lines.
-        const std::size_t data_lines = std::string_view(choice.format) == "ZMAP XYZ" ? (choice.subset ? 72 : 91)
+        const std::size_t data_lines = std::string_view(choice.format) == "ZMAP XYZ"    ? (choice.subset ? 72 : 91)
                                        : std::string_view(choice.format) == "ZMAP GRID" ? (choice.subset ? 24 : 26)
                                                                                         : (choice.subset ? 12 : 14);
         ASSERT_EQ(LinesOf(whole.file).size(), (std::string_view(choice.format) == "GXF ASCII" ? 19 : 10) + data_lines);

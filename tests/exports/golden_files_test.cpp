@@ -79,9 +79,9 @@ std::vector<GoldenCase> GoldenCases() {
          kGxf,
          GridOf(25, 2, -500, 5000, 25, 12.5),
          {12.25, 12.25, 12.25, -9999, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25,
-          12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25,
+          12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, 12.25, -1.5,
           -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,
-          -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5},
+          -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5,  -1.5},
          "Depth",
          "grid.gxf",
          {},
@@ -109,13 +109,8 @@ std::vector<GoldenCase> GoldenCases() {
          "12.25 12.25 12.25 \r\n"
          "-1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 \r\n"
          "-1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 \r\n"},
-        {"ZMAP grid subset of the window 1025..1100 x 5000..5060",
-         kZmapGridSubset,
-         SubsetGrid(),
-         SubsetValues(),
-         "Depth",
-         "subset.dat",
-         kWindowBoxes,
+        {"ZMAP grid subset of the window 1025..1100 x 5000..5060", kZmapGridSubset, SubsetGrid(), SubsetValues(),
+         "Depth", "subset.dat", kWindowBoxes,
          "!\n"
          "! FILE NAME : Depth\n"
          "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
@@ -129,13 +124,8 @@ std::vector<GoldenCase> GoldenCases() {
          " 1.10000000E+01 2.10000000E+01 3.10000000E+01\n"
          " 1.20000000E+01 2.20000000E+01 3.20000000E+01\n"
          " 1.30000000E+01 2.30000000E+01 3.30000000E+01\n"},
-        {"ZMAP XYZ subset of the window 1025..1100 x 5000..5060",
-         kZmapXyzSubset,
-         SubsetGrid(),
-         SubsetValues(),
-         "Depth",
-         "subset.dat",
-         kWindowBoxes,
+        {"ZMAP XYZ subset of the window 1025..1100 x 5000..5060", kZmapXyzSubset, SubsetGrid(), SubsetValues(), "Depth",
+         "subset.dat", kWindowBoxes,
          "!\n"
          "!     FILE NAME :  Depth\n"
          "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
@@ -155,13 +145,8 @@ std::vector<GoldenCase> GoldenCases() {
          "1.08750000E+03 5.05000000E+03 1.30000000E+01\n"
          "1.08750000E+03 5.03000000E+03 2.30000000E+01\n"
          "1.08750000E+03 5.01000000E+03 3.30000000E+01\n"},
-        {"GXF subset of the window 1025..1100 x 5000..5060",
-         kGxfSubset,
-         SubsetGrid(),
-         SubsetValues(),
-         "Depth",
-         "subset.gxf",
-         kWindowBoxes,
+        {"GXF subset of the window 1025..1100 x 5000..5060", kGxfSubset, SubsetGrid(), SubsetValues(), "Depth",
+         "subset.gxf", kWindowBoxes,
          "#TITLE\r\n"
          "Depth\r\n"
          "#POINTS\r\n"
@@ -194,7 +179,12 @@ std::vector<GoldenCase> GoldenCases() {
          "#TITLE\r\nFine\r\n#POINTS\r\n4\r\n#ROWS\r\n1\r\n#PTSEPARATION\r\n0.0025\r\n#RWSEPARATION\r\n0.002\r\n"
          "#XORIGIN\r\n1000.00125\r\n#YORIGIN\r\n5000.001\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n"
          "1 2 3 4 \r\n"},
-        {"GXF of a layer with an empty name: an empty second line", kGxf, GridOf(1, 1, 0, 0, 1, 1), {0}, "", "empty.gxf",
+        {"GXF of a layer with an empty name: an empty second line",
+         kGxf,
+         GridOf(1, 1, 0, 0, 1, 1),
+         {0},
+         "",
+         "empty.gxf",
          {},
          "#TITLE\r\n"
          "\r\n"
@@ -249,9 +239,16 @@ TEST(GoldenFilesTest, LayerNamesStayWithinTheirLines) {
         std::string in_header;  // the ZMAP "@" lines
     } cases[] = {
         {"a comma and a line break", "dem,v2\nbis", "dem,v2 bis", "dem v2 bis"},
-        {"a tab, a carriage return, a delete and a trailing comma", "\tTop\r\x7f" "A,", " Top  A,", " Top  A "},
+        {"a tab, a carriage return, a delete and a trailing comma",
+         "\tTop\r\x7f"
+         "A,",
+         " Top  A,", " Top  A "},
         {"a line break alone", "\n", " ", " "},
-        {"letters beyond ASCII stay", "Tiefe \u00fcber NN", "Tiefe \xFC" "ber NN", "Tiefe \xFC" "ber NN"},
+        {"letters beyond ASCII stay", "Tiefe \u00fcber NN",
+         "Tiefe \xFC"
+         "ber NN",
+         "Tiefe \xFC"
+         "ber NN"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,16 +329,15 @@ const CellCase kCellCases[] = {
     {"single-precision 0.1 widened", platform::PixelType::Float, 0.1, -9999, "1.00000001E-01", "0.100000001490116"},
     {"a three-digit exponent", platform::PixelType::Double, 1e100, -9999, "1.00000000E+100", "1E+100"},
     {"a negative long", platform::PixelType::Long, -7, -9999, "-7.0000000E+00", "-7"},
-    {"a byte of a band without no-data value", platform::PixelType::UChar, 255, std::nullopt, "2.55000000E+02",
-     "255"},
+    {"a byte of a band without no-data value", platform::PixelType::UChar, 255, std::nullopt, "2.55000000E+02", "255"},
     {"NaN is null", platform::PixelType::Double, std::numeric_limits<double>::quiet_NaN(), -9999, "0.10000000E+31",
      "-1e32"},
     {"NaN matches a no-data value of NaN", platform::PixelType::Double, std::numeric_limits<double>::quiet_NaN(),
      std::numeric_limits<double>::quiet_NaN(), "0.10000000E+31", "-1e32"},
     {"NaN of a band without no-data value", platform::PixelType::Double, std::numeric_limits<double>::quiet_NaN(),
      std::nullopt, "0.10000000E+31", "-1e32"},
-    {"infinity is null", platform::PixelType::Double, std::numeric_limits<double>::infinity(), -9999,
-     "0.10000000E+31", "-1e32"},
+    {"infinity is null", platform::PixelType::Double, std::numeric_limits<double>::infinity(), -9999, "0.10000000E+31",
+     "-1e32"},
     {"minus infinity is null", platform::PixelType::Float, -std::numeric_limits<double>::infinity(), -9999,
      "0.10000000E+31", "-1e32"},
 };

@@ -26,8 +26,8 @@ struct ExportTexts {
 const ExportTexts kExportTexts[] = {
     {kZmapGrid, "DATA file (*.dat) | *.dat", "QuillZMapZ.dat", "QuillZMapZ.dat", "You must select one raster layer!",
      "32755\r\nCancel was selected."},
-    {kZmapXyz, "DATA file (*.dat) | *.dat", "QuillZMapXYZ.dat", "QuillZMapXYZ.dat",
-     "You must select one raster layer!", "32755  Cancel was selected."},
+    {kZmapXyz, "DATA file (*.dat) | *.dat", "QuillZMapXYZ.dat", "QuillZMapXYZ.dat", "You must select one raster layer!",
+     "32755  Cancel was selected."},
     {kGxf, "DATA file (*.gxf) | *.gxf", "QuillGXF.gxf", "QuillGXF.gxf", "You must select one raster layer!",
      "Grid may be too large resulting in failure\r\n32755  Cancel was selected."},
     {kZmapGridSubset, "DATA file (*.dat) | *.dat", "QuillZMapZ.dat", "QuillZMapZ.dat",
@@ -54,7 +54,8 @@ TEST(MessageBoxesTest, WithoutARasterLayerOnlyTheLayerBoxIsShown) {
         for (const bool feature_layer : {false, true}) {
             SCOPED_TRACE(feature_layer ? "a feature layer selected" : "no layer selected");
             ExportSession session;
-            session.Host().AddRasterLayer("Unselected", headless::MemoryRasterSource::FromValues(TinyGrid(), TinyValues()));
+            session.Host().AddRasterLayer("Unselected",
+                                          headless::MemoryRasterSource::FromValues(TinyGrid(), TinyValues()));
             if (feature_layer) session.Host().Map().SelectLayer(session.Host().AddFeatureLayer("Roads"));
             session.User().ChooseFile(session.PathOf("never.txt"));
             session.Convert(e.choice, TinyWindowBoxes());
@@ -83,9 +84,9 @@ TEST(MessageBoxesTest, CancelInTheSaveDialogGivesTheErrorReportAndNoFile) {
 
 TEST(MessageBoxesTest, TheSaveDialogIsSetInOrderThenShown) {
     const std::vector<std::string> order = {
-        "CommonDialog.PutFilter",      "CommonDialog.PutDialogTitle", "CommonDialog.PutFileName",
-        "CommonDialog.PutInitDir",     "CommonDialog.PutCancelError", "CommonDialog.PutFlags",
-        "CommonDialog.ShowSave",       "CommonDialog.FileName",
+        "CommonDialog.PutFilter",  "CommonDialog.PutDialogTitle", "CommonDialog.PutFileName",
+        "CommonDialog.PutInitDir", "CommonDialog.PutCancelError", "CommonDialog.PutFlags",
+        "CommonDialog.ShowSave",   "CommonDialog.FileName",
     };
     for (const ExportTexts& e : kExportTexts) {
         SCOPED_TRACE(e.choice.name);
@@ -101,7 +102,8 @@ TEST(MessageBoxesTest, TheSaveDialogIsSetInOrderThenShown) {
         }
         EXPECT_EQ(dialog_calls, order);
         ASSERT_EQ(session.Shown().SaveDialogs().size(), 1u);
-        const platform::SaveDialogSettings expected{e.filter, "Enter Export File Name", e.suggested, "C:\\Temp\\", true, 6};
+        const platform::SaveDialogSettings expected{e.filter, "Enter Export File Name", e.suggested, "C:\\Temp\\", true,
+                                                    6};
         EXPECT_EQ(session.Shown().SaveDialogs()[0].settings, expected);
     }
 }
@@ -114,7 +116,7 @@ TEST(MessageBoxesTest, AnEmptyFileNameWritesTheFallbackFileInTheTemporaryDirecto
         session.User().ChooseFile("");
         session.Convert(e.choice, TinyWindowBoxes());
         EXPECT_TRUE(session.MessageTexts().empty());
-        EXPECT_EQ(ReadFile(session.PathOf(e.fallback_file)), TinyGolden(e.choice));
+        EXPECT_EQ(support::ReadFile(session.PathOf(e.fallback_file)), TinyGolden(e.choice));
     }
 }
 
@@ -137,8 +139,8 @@ TEST(MessageBoxesTest, AnExistingFileIsReplacedAfterTheOverwritePrompt) {
         ASSERT_EQ(session.Shown().OverwritePrompts().size(), 2u);
         EXPECT_EQ(session.Shown().OverwritePrompts()[0].path, kept);
         EXPECT_EQ(session.Shown().OverwritePrompts()[1].path, replaced);
-        EXPECT_EQ(ReadFile(kept), stale);
-        EXPECT_EQ(ReadFile(replaced), TinyGolden(e.choice));
+        EXPECT_EQ(support::ReadFile(kept), stale);
+        EXPECT_EQ(support::ReadFile(replaced), TinyGolden(e.choice));
     }
 }
 

@@ -111,29 +111,70 @@ TEST(ProgressTest, RangesAndMessagesFollowTheBlocksOrTheWindow) {
     const std::string of2_1 = "Finishing 1 of  2 grid blocks......";
     const std::string of2_2 = "Finishing 2 of  2 grid blocks......";
     const std::vector<ProgressCase> cases = {
-        {"ZMAP grid of 2000 columns: two blocks", kZmapGrid, 2000, 1, {}, {{0, 999}, {0, 999}},
+        {"ZMAP grid of 2000 columns: two blocks",
+         kZmapGrid,
+         2000,
+         1,
+         {},
+         {{0, 999}, {0, 999}},
          Repeated({{of2_1, 1000}, {of2_2, 1000}})},
-        {"ZMAP XYZ of 2500 columns: three blocks", kZmapXyz, 2500, 1, {}, {{0, 999}, {0, 999}, {0, 499}},
+        {"ZMAP XYZ of 2500 columns: three blocks",
+         kZmapXyz,
+         2500,
+         1,
+         {},
+         {{0, 999}, {0, 999}, {0, 499}},
          Repeated({{"Finishing 1 of  3 grid blocks......", 1000},
                    {"Finishing 2 of  3 grid blocks......", 1000},
                    {"Finishing 3 of  3 grid blocks......", 500}})},
-        {"ZMAP grid of 999 columns: one block", kZmapGrid, 999, 2, {}, {{0, 998}},
+        {"ZMAP grid of 999 columns: one block",
+         kZmapGrid,
+         999,
+         2,
+         {},
+         {{0, 998}},
          Repeated({{"Finishing 1 of  1 grid blocks......", 999}})},
-        {"GXF of 1000 rows: one block", kGxf, 2, 1000, {}, {{0, 999}},
+        {"GXF of 1000 rows: one block",
+         kGxf,
+         2,
+         1000,
+         {},
+         {{0, 999}},
          Repeated({{"Finishing 1 of  1 grid blocks......", 1000}})},
-        {"GXF of 1001 rows: two blocks, the second one row high", kGxf, 2, 1001, {}, {{0, 999}, {0, 0}},
+        {"GXF of 1001 rows: two blocks, the second one row high",
+         kGxf,
+         2,
+         1001,
+         {},
+         {{0, 999}, {0, 0}},
          Repeated({{of2_1, 1000}, {of2_2, 1}})},
-        {"ZMAP grid subset of 4 x 3 cells: one step a column", kZmapGridSubset, 10, 10, {"0", "3.5", "0", "2.5"},
-         {{0, 3}}, Repeated({{"Exporting Zmap Z subset...", 4}})},
-        {"ZMAP XYZ subset of 4 x 3 cells: one step a column", kZmapXyzSubset, 10, 10, {"0", "3.5", "0", "2.5"},
-         {{0, 3}}, Repeated({{"Exporting a xyz subset...", 4}})},
-        {"GXF subset of 4 x 3 cells: one step a row", kGxfSubset, 10, 10, {"0", "3.5", "0", "2.5"}, {{0, 2}},
+        {"ZMAP grid subset of 4 x 3 cells: one step a column",
+         kZmapGridSubset,
+         10,
+         10,
+         {"0", "3.5", "0", "2.5"},
+         {{0, 3}},
+         Repeated({{"Exporting Zmap Z subset...", 4}})},
+        {"ZMAP XYZ subset of 4 x 3 cells: one step a column",
+         kZmapXyzSubset,
+         10,
+         10,
+         {"0", "3.5", "0", "2.5"},
+         {{0, 3}},
+         Repeated({{"Exporting a xyz subset...", 4}})},
+        {"GXF subset of 4 x 3 cells: one step a row",
+         kGxfSubset,
+         10,
+         10,
+         {"0", "3.5", "0", "2.5"},
+         {{0, 2}},
          Repeated({{"Exporting a gxf subset...", 3}})},
     };
     for (const ProgressCase& c : cases) {
         SCOPED_TRACE(c.what);
         ExportSession session;
-        session.SelectGrid(GridOf(c.columns, c.rows), std::vector<double>(static_cast<std::size_t>(c.columns * c.rows), 1));
+        session.SelectGrid(GridOf(c.columns, c.rows),
+                           std::vector<double>(static_cast<std::size_t>(c.columns * c.rows), 1));
         ASSERT_TRUE(session.ConvertTo(c.choice, "out.txt", c.boxes));
         ASSERT_EQ(session.Host().Progress().Dialogs().size(), 1u);
         const headless::ProgressLog& log = *session.Host().Progress().Dialogs()[0];
@@ -228,7 +269,8 @@ TEST(ProgressTest, The32768thBlockOverflowsTheBlockCounter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.choice.name) + " of " + std::to_string(c.blocks) + " blocks");
         ExportSession session;
-        platform::RegisterClass<CellByCellCursor>(platform::PixelBlockCursor::clsid, platform::PixelBlockCursor::progid);
+        platform::RegisterClass<CellByCellCursor>(platform::PixelBlockCursor::clsid,
+                                                  platform::PixelBlockCursor::progid);
         session.SelectGrid(GridOf(c.by_columns ? c.blocks : 1, c.by_columns ? 1 : c.blocks),
                            std::vector<double>(static_cast<std::size_t>(c.blocks), 1));
         const std::optional<std::string> file = session.ConvertTo(c.choice, "long.txt");
@@ -253,8 +295,8 @@ TEST(ProgressTest, GxfOf1001RowsIsTheFileOfOneBlock) {
         "#TITLE\r\nTall\r\n#POINTS\r\n3\r\n#ROWS\r\n1001\r\n#PTSEPARATION\r\n1\r\n#RWSEPARATION\r\n1\r\n"
         "#XORIGIN\r\n0.5\r\n#YORIGIN\r\n1000.5\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n";
     for (int row = 0; row < 1001; ++row) {
-        expected += std::to_string(3 * row) + " " + std::to_string(3 * row + 1) + " " + std::to_string(3 * row + 2) +
-                    " \r\n";
+        expected +=
+            std::to_string(3 * row) + " " + std::to_string(3 * row + 1) + " " + std::to_string(3 * row + 2) + " \r\n";
     }
     EXPECT_EQ(session.ConvertTo(kGxf, "tall.gxf"), expected);
 }

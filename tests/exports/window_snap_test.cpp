@@ -1,4 +1,4 @@
-#include "export/subset/window_snap.h"
+#include "export/run/subset_window.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ TEST(WindowSnap, ArithmeticFailuresRaiseTheRuntimesErrors) {
         {"count over a cell of 0", [] { CellCount(75, 0); }, platform::kDivisionByZero},
         {"cells beyond 32 bits", [] { SnapMaximum(1e12, 0, 1e-3); }, platform::kOverflow},
         {"count beyond 32 bits", [] { CellCount(1e12, 1e-3); }, platform::kOverflow},
-        {"an infinite quotient", [] { SnapMinimum(std::numeric_limits<double>::max(), -1e300, 1e-300); }, platform::kOverflow},
+        {"an infinite quotient", [] { SnapMinimum(std::numeric_limits<double>::max(), -1e300, 1e-300); },
+         platform::kOverflow},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.action), c.error) << c.what;
 }

@@ -14,15 +14,15 @@
 #include "hosts/qgis/carto/window_handles.h"
 #include "platform/com/com_error.h"
 #include "platform/raster/raster_props.h"
-#include "tests/platform/com/temporary_directory.h"
 #include "tests/qgis/qgis_test_support.h"
+#include "tests/support/files.h"
 
 namespace {
 
 class ApplicationTest : public testing::Test {
 protected:
     ApplicationTest() {
-        qgis_test::WriteGeoTiff(Raster(), qgis_test::Raster(3, 2, GDT_Float32, {1, 2, 3, 4, 5, 6}));
+        support::WriteGeoTiff(Raster(), qgis_test::Raster(3, 2, GDT_Float32, {1, 2, 3, 4, 5, 6}));
         raster_ = qgis_test::GdalLayer(Raster(), "Depth");
         qgishost::QgisContext context;
         context.canvas = &canvas_;
@@ -36,7 +36,7 @@ protected:
         return application_->Document().As<platform::IMxDocument>()->SelectedLayer();
     }
 
-    const com_test::TemporaryDirectory folder_;
+    const support::ScratchFolder folder_;
     std::unique_ptr<QgsRasterLayer> raster_;
     QgsVectorLayer wells_{QStringLiteral("Point?crs=EPSG:32631"), QStringLiteral("Wells"), QStringLiteral("memory")};
     QgsMapLayer* current_ = nullptr;

@@ -1,5 +1,5 @@
-// The cells of QGIS raster layers as the add-in reads them: GDAL layers through the command's own
-// GDAL source, other providers through their block reads.
+// The cells of QGIS raster layers as the add-in reads them: GDAL layers through the GDAL source the
+// command reads with, other providers through their block reads.
 #include <gtest/gtest.h>
 #include <qgsrasterblock.h>
 #include <qgsrasterdataprovider.h>
@@ -11,18 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_error.h"
-#include "hosts/cli/gdal/gdal_raster_source.h"
+#include "hosts/common/gdal_raster_source.h"
 #include "hosts/qgis/raster/layer_raster.h"
 #include "platform/com/com_error.h"
 #include "platform/raster/pixel_type.h"
-#include "tests/platform/com/temporary_directory.h"
 #include "tests/qgis/qgis_test_support.h"
+#include "tests/support/files.h"
 
 namespace {
 
 using platform::PixelType;
-using qgis_test::TestRaster;
+using support::TestRaster;
 
 struct Window {
     std::int32_t column, row, columns, rows;
@@ -61,16 +60,16 @@ struct GdalCase {
 // Rasters that QGIS's own GDAL provider shows otherwise than GDAL: a scaled integer band, a signed
 // byte, 64-bit integers, complex integers; and a plain float band with no-data.
 std::vector<GdalCase> GdalCases() {
-    TestRaster floats = qgis_test::Raster(6, 4, GDT_Float32, qgis_test::Ramp(6, 4, -3.25, 1.5));
+    TestRaster floats = qgis_test::Raster(6, 4, GDT_Float32, support::Ramp(6, 4, -3.25, 1.5));
     floats.no_data = -9999.0;
     floats.values[7] = -9999.0;
-    TestRaster scaled = qgis_test::Raster(5, 3, GDT_Int16, qgis_test::Ramp(5, 3, -700.0, 97.0));
-    scaled.scale = 0.5;
-    TestRaster signed_byte = qgis_test::Raster(4, 3, GDT_Byte, qgis_test::Ramp(4, 3, 0.0, 21.0));
+    TestRaster scaled = qgis_test::Raster(5, 3, GDT_Int16, support::Ramp(5, 3, -700.0, 97.0));
+    scaled.scale_and_offset = {{0.5, 5.0}};
+    TestRaster signed_byte = qgis_test::Raster(4, 3, GDT_Byte, support::Ramp(4, 3, 0.0, 21.0));
     signed_byte.signed_byte = true;
-    TestRaster int64 = qgis_test::Raster(4, 3, GDT_Int64, qgis_test::Ramp(4, 3, 9007199254740000.0, 1.0));
+    TestRaster int64 = qgis_test::Raster(4, 3, GDT_Int64, support::Ramp(4, 3, 9007199254740000.0, 1.0));
     int64.no_data = -1.0;
-    TestRaster complex = qgis_test::Raster(3, 3, GDT_CInt16, qgis_test::Ramp(3, 3, -4.0, 3.0));
+    TestRaster complex = qgis_test::Raster(3, 3, GDT_CInt16, support::Ramp(3, 3, -4.0, 3.0));
     return {{"float32_with_no_data", floats},
             {"scaled_int16", scaled},
             {"signed_byte", signed_byte},
@@ -81,13 +80,13 @@ std::vector<GdalCase> GdalCases() {
 class GdalLayerTest : public testing::TestWithParam<GdalCase> {};
 
 TEST_P(GdalLayerTest, ReadsTheSameGridAndCellsAsTheCommand) {
-    const com_test::TemporaryDirectory folder;
+    const support::ScratchFolder folder;
     const std::string path = (folder.Path() / "raster.tif").string();
-    qgis_test::WriteGeoTiff(path, GetParam().raster);
+    support::WriteGeoTiff(path, GetParam().raster);
     const std::unique_ptr<QgsRasterLayer> layer = qgis_test::GdalLayer(path);
 
     const std::shared_ptr<platform::RasterSource> ours = qgishost::OpenLayerRaster(*layer);
-    const std::shared_ptr<cli::GdalRasterSource> command = cli::GdalRasterSource::Open(path);
+    const std::shared_ptr<host::GdalRasterSource> command = host::GdalRasterSource::Open(path);
     EXPECT_EQ(ours->Width(), command->Width());
     EXPECT_EQ(ours->Height(), command->Height());
     EXPECT_EQ(ours->Extent().xmin, command->Extent().xmin);
@@ -114,14 +113,14 @@ TEST(GdalLayerRefusalTest, RefusesWhatTheCommandRefusesWithItsReason) {
         {500000.0, 10.0, 0.0, 6000000.0, 0.0, 10.0},   // south-up
     };
     for (const auto& geotransform : geotransforms) {
-        const com_test::TemporaryDirectory folder;
+        const support::ScratchFolder folder;
         const std::string path = (folder.Path() / "raster.tif").string();
-        TestRaster raster = qgis_test::Raster(3, 2, GDT_Float32, qgis_test::Ramp(3, 2, 1.0, 1.0));
+        TestRaster raster = qgis_test::Raster(3, 2, GDT_Float32, support::Ramp(3, 2, 1.0, 1.0));
         raster.geotransform = geotransform;
-        qgis_test::WriteGeoTiff(path, raster);
+        support::WriteGeoTiff(path, raster);
         const std::unique_ptr<QgsRasterLayer> layer = qgis_test::GdalLayer(path, "Warped");
 
-        const std::string command_reason = cli::GdalRasterSource::Open(path)->Refusal();
+        const std::string command_reason = host::GdalRasterSource::Open(path)->Refusal();
         ASSERT_FALSE(command_reason.empty());
         const std::string ours = Description([&] { qgishost::OpenLayerRaster(*layer); });
         EXPECT_EQ(ours, "The layer \"Warped\" cannot be exported: " + command_reason);
@@ -129,10 +128,10 @@ TEST(GdalLayerRefusalTest, RefusesWhatTheCommandRefusesWithItsReason) {
 }
 
 TEST(GdalLayerRefusalTest, RefusesGdalOpenOptionsItCannotApply) {
-    const com_test::TemporaryDirectory folder;
+    const support::ScratchFolder folder;
     const std::string path = (folder.Path() / "raster.tif").string();
     TestRaster raster = qgis_test::Raster(2, 2, GDT_Float32, {1, 2, 3, 4});
-    qgis_test::WriteGeoTiff(path, raster);
+    support::WriteGeoTiff(path, raster);
     QgsRasterLayer layer(QString::fromStdString(path + "|option:NUM_THREADS=2"), QStringLiteral("Opened"),
                          QStringLiteral("gdal"));
     ASSERT_TRUE(layer.isValid());
@@ -146,10 +145,10 @@ TEST(GdalLayerRefusalTest, RefusesGdalOpenOptionsItCannotApply) {
 // objects of each read; the made-up provider below has the source's own memory checked.)
 TEST(ProviderLayerTest, ReadsEachWindowWithTheProvidersBlockReads) {
     const qgis_test::UncountedLeaks virtual_raster_provider;
-    const com_test::TemporaryDirectory folder;
+    const support::ScratchFolder folder;
     const std::string path = (folder.Path() / "raster.tif").string();
-    TestRaster raster = qgis_test::Raster(7, 5, GDT_Float32, qgis_test::Ramp(7, 5, 100.25, -3.5));
-    qgis_test::WriteGeoTiff(path, raster);
+    TestRaster raster = qgis_test::Raster(7, 5, GDT_Float32, support::Ramp(7, 5, 100.25, -3.5));
+    support::WriteGeoTiff(path, raster);
     const std::unique_ptr<QgsRasterLayer> input = qgis_test::GdalLayer(path);
 
     QgsRasterDataProvider::VirtualRasterParameters parameters;
@@ -204,7 +203,9 @@ public:
     int bandCount() const override { return 1; }
     int xSize() const override { return fixed_grid_ ? 4 : 0; }
     int ySize() const override { return fixed_grid_ ? 3 : 0; }
-    int capabilities() const override { return fixed_grid_ ? QgsRasterInterface::Size : QgsRasterInterface::NoCapabilities; }
+    int capabilities() const override {
+        return fixed_grid_ ? QgsRasterInterface::Size : QgsRasterInterface::NoCapabilities;
+    }
     QgsCoordinateReferenceSystem crs() const override { return QgsCoordinateReferenceSystem(); }
     bool isValid() const override { return true; }
     QString name() const override { return QStringLiteral("madeup"); }
@@ -214,7 +215,8 @@ public:
     QString lastError() override { return {}; }
 
 protected:
-    bool readBlock(int, const QgsRectangle& extent, int width, int height, void* data, QgsRasterBlockFeedback*) override {
+    bool readBlock(int, const QgsRectangle& extent, int width, int height, void* data,
+                   QgsRasterBlockFeedback*) override {
         if (type_ != Qgis::DataType::CInt16) return false;  // the other types are never read
         const int first_column = static_cast<int>(std::lround((extent.xMinimum() - 100.0) / 2.0));
         const int first_row = static_cast<int>(std::lround((206.0 - extent.yMaximum()) / 2.0));

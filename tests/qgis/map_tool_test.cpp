@@ -44,24 +44,42 @@ TEST(EventCodesTest, KeysTakeThePlatformsVirtualKeyCodes) {
         std::int32_t code;
     };
     const Case cases[] = {
-        {Qt::Key_A, Qt::NoModifier, 0x41},       {Qt::Key_Z, Qt::ShiftModifier, 0x5A},
-        {Qt::Key_0, Qt::NoModifier, 0x30},       {Qt::Key_9, Qt::NoModifier, 0x39},
-        {Qt::Key_7, Qt::KeypadModifier, 0x67},   {Qt::Key_Asterisk, Qt::KeypadModifier, 0x6A},
-        {Qt::Key_Plus, Qt::KeypadModifier, 0x6B}, {Qt::Key_Minus, Qt::KeypadModifier, 0x6D},
-        {Qt::Key_Period, Qt::KeypadModifier, 0x6E}, {Qt::Key_Slash, Qt::KeypadModifier, 0x6F},
-        {Qt::Key_Home, Qt::KeypadModifier, 0x24}, {Qt::Key_Enter, Qt::KeypadModifier, 0x0D},
-        {Qt::Key_F1, Qt::NoModifier, 0x70},      {Qt::Key_F12, Qt::NoModifier, 0x7B},
-        {Qt::Key_F24, Qt::NoModifier, 0x87},     {Qt::Key_Escape, Qt::NoModifier, 0x1B},
-        {Qt::Key_Return, Qt::NoModifier, 0x0D},  {Qt::Key_Backspace, Qt::NoModifier, 0x08},
-        {Qt::Key_Tab, Qt::NoModifier, 0x09},     {Qt::Key_Backtab, Qt::ShiftModifier, 0x09},
-        {Qt::Key_Space, Qt::NoModifier, 0x20},   {Qt::Key_Delete, Qt::NoModifier, 0x2E},
-        {Qt::Key_Left, Qt::NoModifier, 0x25},    {Qt::Key_Down, Qt::NoModifier, 0x28},
-        {Qt::Key_PageUp, Qt::NoModifier, 0x21},  {Qt::Key_Shift, Qt::ShiftModifier, 0x10},
-        {Qt::Key_Control, Qt::ControlModifier, 0x11}, {Qt::Key_Alt, Qt::AltModifier, 0x12},
-        {Qt::Key_Semicolon, Qt::NoModifier, 0xBA}, {Qt::Key_Colon, Qt::ShiftModifier, 0xBA},
-        {Qt::Key_Minus, Qt::NoModifier, 0xBD},   {Qt::Key_Underscore, Qt::ShiftModifier, 0xBD},
-        {Qt::Key_Exclam, Qt::ShiftModifier, 0x31}, {Qt::Key_ParenRight, Qt::ShiftModifier, 0x30},
-        {Qt::Key_Apostrophe, Qt::NoModifier, 0xDE}, {Qt::Key_Adiaeresis, Qt::NoModifier, 0},
+        {Qt::Key_A, Qt::NoModifier, 0x41},
+        {Qt::Key_Z, Qt::ShiftModifier, 0x5A},
+        {Qt::Key_0, Qt::NoModifier, 0x30},
+        {Qt::Key_9, Qt::NoModifier, 0x39},
+        {Qt::Key_7, Qt::KeypadModifier, 0x67},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, 0x6A},
+        {Qt::Key_Plus, Qt::KeypadModifier, 0x6B},
+        {Qt::Key_Minus, Qt::KeypadModifier, 0x6D},
+        {Qt::Key_Period, Qt::KeypadModifier, 0x6E},
+        {Qt::Key_Slash, Qt::KeypadModifier, 0x6F},
+        {Qt::Key_Home, Qt::KeypadModifier, 0x24},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0x0D},
+        {Qt::Key_F1, Qt::NoModifier, 0x70},
+        {Qt::Key_F12, Qt::NoModifier, 0x7B},
+        {Qt::Key_F24, Qt::NoModifier, 0x87},
+        {Qt::Key_Escape, Qt::NoModifier, 0x1B},
+        {Qt::Key_Return, Qt::NoModifier, 0x0D},
+        {Qt::Key_Backspace, Qt::NoModifier, 0x08},
+        {Qt::Key_Tab, Qt::NoModifier, 0x09},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 0x09},
+        {Qt::Key_Space, Qt::NoModifier, 0x20},
+        {Qt::Key_Delete, Qt::NoModifier, 0x2E},
+        {Qt::Key_Left, Qt::NoModifier, 0x25},
+        {Qt::Key_Down, Qt::NoModifier, 0x28},
+        {Qt::Key_PageUp, Qt::NoModifier, 0x21},
+        {Qt::Key_Shift, Qt::ShiftModifier, 0x10},
+        {Qt::Key_Control, Qt::ControlModifier, 0x11},
+        {Qt::Key_Alt, Qt::AltModifier, 0x12},
+        {Qt::Key_Semicolon, Qt::NoModifier, 0xBA},
+        {Qt::Key_Colon, Qt::ShiftModifier, 0xBA},
+        {Qt::Key_Minus, Qt::NoModifier, 0xBD},
+        {Qt::Key_Underscore, Qt::ShiftModifier, 0xBD},
+        {Qt::Key_Exclam, Qt::ShiftModifier, 0x31},
+        {Qt::Key_ParenRight, Qt::ShiftModifier, 0x30},
+        {Qt::Key_Apostrophe, Qt::NoModifier, 0xDE},
+        {Qt::Key_Adiaeresis, Qt::NoModifier, 0},
         {Qt::Key_VolumeUp, Qt::NoModifier, 0},
     };
     for (const Case& c : cases) {
@@ -187,8 +205,8 @@ TEST_F(ButtonMapToolTest, ADoubleClickComesAsDownUpDoubleClickUp) {
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, {30, 30});
     Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, {30, 30});
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, {30, 30});
-    EXPECT_THAT(Calls(), ElementsAre("OnMouseDown(1,0,30,30)", "OnMouseUp(1,0,30,30)", "OnDblClick()",
-                                     "OnMouseUp(1,0,30,30)"));
+    EXPECT_THAT(Calls(),
+                ElementsAre("OnMouseDown(1,0,30,30)", "OnMouseUp(1,0,30,30)", "OnDblClick()", "OnMouseUp(1,0,30,30)"));
 }
 
 TEST_F(ButtonMapToolTest, KeysReachTheToolAndTheCanvasStillHandlesThem) {
@@ -230,7 +248,8 @@ TEST_F(ButtonMapToolTest, AFailedMemberIsToldInQgissMessageBar) {
     recording_->answer = platform::E_FAIL;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, {1, 1});
     ASSERT_EQ(told.count(), 1);
-    EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("The Tallowmere tool's OnMouseDown failed (error 0x80004005)."));
+    EXPECT_EQ(told.at(0).at(0).toString(),
+              QStringLiteral("The Tallowmere tool's OnMouseDown failed (error 0x80004005)."));
     EXPECT_EQ(told.at(0).at(1).value<Qgis::MessageLevel>(), Qgis::MessageLevel::Warning);
     recording_->answer = platform::S_OK;
 }

@@ -54,7 +54,8 @@ protected:
     }
 
     QgsPointXY MapPoint(int x, int y) const {
-        const platform::ComPtr<platform::IPoint> point = View()->ScreenDisplay()->DisplayTransformation()->ToMapPoint(x, y);
+        const platform::ComPtr<platform::IPoint> point =
+            View()->ScreenDisplay()->DisplayTransformation()->ToMapPoint(x, y);
         return {point->X(), point->Y()};
     }
 
@@ -67,10 +68,12 @@ protected:
 
     QgsRectangle Extent() const {
         const platform::ComPtr<platform::IEnvelope> extent = View()->Extent();
-        return extent->IsEmpty() ? QgsRectangle() : QgsRectangle(extent->XMin(), extent->YMin(), extent->XMax(), extent->YMax());
+        return extent->IsEmpty() ? QgsRectangle()
+                                 : QgsRectangle(extent->XMin(), extent->YMin(), extent->XMax(), extent->YMax());
     }
 
-    QgsVectorLayer layer_{QStringLiteral("Polygon?crs=EPSG:32631"), QStringLiteral("zone 31"), QStringLiteral("memory")};
+    QgsVectorLayer layer_{QStringLiteral("Polygon?crs=EPSG:32631"), QStringLiteral("zone 31"),
+                          QStringLiteral("memory")};
     QgsMapLayer* selected_ = &layer_;
     std::unique_ptr<QgsMapCanvas> canvas_;
     platform::ComPtr<qgishost::Application> application_;
@@ -171,12 +174,14 @@ TEST_P(RubberBandTest, FollowsTheFreeCornerInTheLayersCoordinatesAndGoesWithItsD
     int vertices = 0;
     for (auto vertex = drawn.vertices_begin(); vertex != drawn.vertices_end(); ++vertex, ++vertices) {
         const QgsPointXY point = to_layer.transform(QgsPointXY(*vertex));
-        const double off_edge = std::min({std::abs(point.x() - rectangle.xMinimum()), std::abs(point.x() - rectangle.xMaximum()),
-                                          std::abs(point.y() - rectangle.yMinimum()), std::abs(point.y() - rectangle.yMaximum())});
+        const double off_edge =
+            std::min({std::abs(point.x() - rectangle.xMinimum()), std::abs(point.x() - rectangle.xMaximum()),
+                      std::abs(point.y() - rectangle.yMinimum()), std::abs(point.y() - rectangle.yMaximum())});
         EXPECT_LT(off_edge, 1e-5) << point.toString().toStdString();
         bounds.combineExtentWith(point);
     }
-    EXPECT_LT(std::abs(bounds.xMinimum() - rectangle.xMinimum()) + std::abs(bounds.yMaximum() - rectangle.yMaximum()), 1e-5);
+    EXPECT_LT(std::abs(bounds.xMinimum() - rectangle.xMinimum()) + std::abs(bounds.yMaximum() - rectangle.yMaximum()),
+              1e-5);
     // In another system the edges are followed point by point, since they may come out curved.
     EXPECT_GT(vertices, GetParam() ? 100 : 4);
 
@@ -186,10 +191,9 @@ TEST_P(RubberBandTest, FollowsTheFreeCornerInTheLayersCoordinatesAndGoesWithItsD
     EXPECT_TRUE(display.RubberBand()->asGeometry().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvases, RubberBandTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& param) {
-                             return std::string(param.param ? "canvas_in_degrees" : "canvas_in_the_layers_system");
-                         });
+INSTANTIATE_TEST_SUITE_P(Canvases, RubberBandTest, testing::Bool(), [](const testing::TestParamInfo<bool>& param) {
+    return std::string(param.param ? "canvas_in_degrees" : "canvas_in_the_layers_system");
+});
 
 TEST_F(MapViewTest, TheRubberBandLeavesTheCanvasWithTheLastReferenceToItsDisplay) {
     Show(kUtm31, 0.0);

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -37,6 +38,17 @@ struct InfoRequest {
 
 using Request = std::variant<HelpRequest, VersionRequest, ExportRequest, InfoRequest>;
 
+// A command line the command cannot make sense of: exit status 2, with a usage line.
+class UsageError : public std::runtime_error {
+public:
+    UsageError(const std::string& message, std::string verb) : std::runtime_error(message), verb_(std::move(verb)) {}
+    // The verb whose usage line goes with the message; empty for the command's own.
+    const std::string& Verb() const noexcept { return verb_; }
+
+private:
+    std::string verb_;
+};
+
 // What the arguments after the program's name ask for. Raises UsageError for anything else:
 // no verb, an unknown verb or option, a missing option value, a FORMAT that is not one of the
 // dialog's texts or their short names, a --subset value that is not a finite "."-decimal number
@@ -48,5 +60,11 @@ Request ParseCommandLine(std::span<const std::string> arguments);
 // "ZMAP XYZ", "GXF ASCII") or its short name (zmap-grid, zmap-xyz, gxf), in any letter case;
 // none for anything else.
 std::optional<std::string> FormatText(const std::string& given);
+
+// The usage line(s) of a verb ("export", "info"), or of the whole command for an empty verb.
+std::string UsageText(const std::string& verb);
+
+// The help a --help prints: for a verb, or for the whole command.
+std::string HelpText(const std::string& verb);
 
 }  // namespace cli

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     GDALAllRegister();
     const bool written = WriteSample(argv[1]);
     GDALDestroy();
-    if (written) std::printf("wrote %s: %d x %d float32 cells of %g m, no-data %g\n", argv[1], kColumns, kRows,
-                             kCellSize, static_cast<double>(kNoData));
+    if (written)
+        std::printf("wrote %s: %d x %d float32 cells of %g m, no-data %g\n", argv[1], kColumns, kRows, kCellSize,
+                    static_cast<double>(kNoData));
     return written ? 0 : 1;
 }

@@ -4,11 +4,9 @@
 #include <string_view>
 
 #include "contract/host_contract.h"
-#include "platform/forms/combo_box.h"
-#include "platform/forms/command_button.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/option_button.h"
-#include "platform/forms/text_box.h"
 
 namespace cli {
 namespace {

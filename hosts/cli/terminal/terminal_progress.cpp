@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "hosts/cli/terminal/interrupt_watch.h"
-#include "platform/framework/track_cancel.h"
+#include "platform/framework/progressor.h"
 
 namespace cli {
 

@@ -1,22 +1,17 @@
-#include "hosts/cli/verbs/export_verb.h"
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string_view>
 
 #include "contract/host_contract.h"
-#include "hosts/cli/command_error.h"
-#include "hosts/cli/gdal/gdal_raster_source.h"
 #include "hosts/cli/terminal/interrupt_watch.h"
 #include "hosts/cli/terminal/terminal_forms.h"
 #include "hosts/cli/terminal/terminal_progress.h"
-#include "hosts/cli/verbs/addin_library.h"
-#include "hosts/cli/verbs/platform_session.h"
 #include "hosts/cli/verbs/read_plan.h"
 #include "hosts/cli/verbs/staged_output.h"
-#include "hosts/headless/addin/add_in.h"
-#include "hosts/headless/carto/map_document.h"
+#include "hosts/cli/verbs/verbs.h"
+#include "hosts/common/add_in.h"
+#include "hosts/common/gdal_raster_source.h"
+#include "hosts/common/map_document.h"
 #include "platform/com/com_error.h"
 #include "platform/runtime/windows1252.h"
 
@@ -62,7 +57,7 @@ bool IsFileError(std::int64_t number) {
 }
 
 // The line after an error box: what the command was doing, and on which file.
-std::string WhatFailed(const DialogOutcome& outcome, const ExportRequest& request, const GdalRasterSource& source,
+std::string WhatFailed(const DialogOutcome& outcome, const ExportRequest& request, const host::GdalRasterSource& source,
                        const StagedOutput& output) {
     const std::int64_t number = ErrorNumberIn(outcome.last_error_box);
     if (!outcome.output_chosen) {
@@ -93,7 +88,7 @@ int Stopped(const ExportRequest& request, const StagedOutput& output, Console& c
 
 // The exit status for what the dialog went through; says what went wrong beyond the boxes, and
 // puts the export in OUTPUT's place only when nothing did.
-int Finish(const DialogOutcome& outcome, const ExportRequest& request, const GdalRasterSource& source,
+int Finish(const DialogOutcome& outcome, const ExportRequest& request, const host::GdalRasterSource& source,
            StagedOutput& output, Console& console) {
     for (const std::string& problem : outcome.problems) console.Say(problem);
     if (InterruptWatch::Interrupted()) return Stopped(request, output, console);
@@ -130,14 +125,14 @@ int Finish(const DialogOutcome& outcome, const ExportRequest& request, const Gda
 int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is_terminal) {
     const InterruptWatch interrupts;
     StagedOutput output(request.input, request.output, request.overwrite);
-    const std::shared_ptr<GdalRasterSource> source = GdalRasterSource::Open(request.input);
+    const std::shared_ptr<host::GdalRasterSource> source = host::GdalRasterSource::Open(request.input);
     if (!source->Refusal().empty()) throw CommandError(request.input + ": " + source->Refusal());
     output.CheckNotRead(source->Files(), request.input);
     const std::string layer_name = request.layer_name.value_or(DefaultLayerName(request.input));
     WarnOfCharactersWrittenAsQuestionMarks(layer_name, console);
     if (InterruptWatch::Interrupted()) return Stopped(request, output, console);
 
-    const PlatformSession session;
+    const host::PlatformSession session = CommandSession();
     const bool draw =
         request.progress == ProgressMode::Shown || (request.progress == ProgressMode::Auto && stderr_is_terminal);
     TerminalProgress progress(console, draw);
@@ -162,11 +157,11 @@ int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is
     };
     TerminalForms forms(DialogAnswers{request.format, request.subset, choose_output}, console);
 
-    const auto app = platform::MakeObject<headless::Application>();
-    headless::MapDocument& map = app->Map();
-    map.SelectLayer(map.AddLayer(platform::MakeObject<headless::RasterLayer>(layer_name, raster)));
+    const auto app = platform::MakeObject<host::Application>();
+    host::MapDocument& map = app->Map();
+    map.SelectLayer(map.AddLayer(platform::MakeObject<host::RasterLayer>(layer_name, raster)));
     {
-        const headless::AddIn button(AddinLibraryPath(), tallowmere::kClsTallowmere, app.Get());
+        const host::AddIn button(host::AddInLibraryPath(), tallowmere::kClsTallowmere, app.Get());
         platform::ThrowIfFailed(button.Command().OnClick(), "The button's click failed");
     }
     return Finish(forms.Outcome(), request, *source, output, console);

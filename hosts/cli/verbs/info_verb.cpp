@@ -1,17 +1,15 @@
-#include "hosts/cli/verbs/info_verb.h"
-
 #include <cmath>
 #include <string>
 
-#include "hosts/cli/command_error.h"
-#include "hosts/cli/gdal/gdal_raster_source.h"
-#include "hosts/cli/shortest_text.h"
-#include "hosts/cli/verbs/platform_session.h"
+#include "hosts/cli/verbs/verbs.h"
+#include "hosts/common/gdal_raster_source.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 
 namespace cli {
 namespace {
+
+using host::ShortestText;
 
 std::string GeoTransformText(const std::array<double, 6>& gt) {
     std::string text;
@@ -22,8 +20,8 @@ std::string GeoTransformText(const std::array<double, 6>& gt) {
 }  // namespace
 
 void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
-    const std::shared_ptr<GdalRasterSource> source = GdalRasterSource::Open(request.input);
-    const PlatformSession session;
+    const std::shared_ptr<host::GdalRasterSource> source = host::GdalRasterSource::Open(request.input);
+    const host::PlatformSession session = CommandSession();
     const platform::ComPtr<platform::IRaster> raster = platform::CreateRaster(source);
     const auto props = raster.As<platform::IRasterProps>();
     const auto band = raster.As<platform::IRasterBandCollection>()->Item(0).As<platform::IRasterProps>();

@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <limits>
 
-#include "hosts/cli/shortest_text.h"
+#include "hosts/common/gdal_raster_source.h"
 #include "platform/com/com_error.h"
-#include "platform/raster/pixel_block_limit.h"
-#include "platform/raster/pixel_block_object.h"
+#include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 
 namespace cli {
 namespace {
+
+using host::ShortestText;
 
 constexpr std::int32_t kBlockSpan = 1000;
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <random>
 
-#include "hosts/cli/command_error.h"
 #include "hosts/cli/terminal/interrupt_watch.h"
+#include "hosts/cli/verbs/verbs.h"
 #include "platform/com/com_error.h"
 #include "platform/runtime/host_path.h"
 

@@ -2,11 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/forms/captioned_control.h"
-#include "platform/forms/combo_box.h"
-#include "platform/forms/frame.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/option_button.h"
-#include "platform/forms/text_box.h"
 
 namespace headless {
 namespace {

@@ -25,11 +25,11 @@ struct ControlSnapshot {
     std::int16_t tab_index = 0;
     bool enabled = true;
     bool visible = true;
-    std::string caption;                 // frames, labels, buttons, option buttons
-    std::string text;                    // text boxes, combo boxes
-    std::vector<std::string> list;       // combo boxes
-    std::int32_t list_index = -1;        // combo boxes
-    bool value = false;                  // option buttons
+    std::string caption;            // frames, labels, buttons, option buttons
+    std::string text;               // text boxes, combo boxes
+    std::vector<std::string> list;  // combo boxes
+    std::int32_t list_index = -1;   // combo boxes
+    bool value = false;             // option buttons
 };
 
 // A form's state at a moment, for tests to read.

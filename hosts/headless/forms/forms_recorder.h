@@ -57,12 +57,22 @@ public:
     const std::vector<SaveDialogRecord>& SaveDialogs() const noexcept { return save_dialogs_; }
     const std::vector<OverwritePromptRecord>& OverwritePrompts() const noexcept { return overwrite_prompts_; }
     const std::vector<ShownEntry>& Order() const noexcept { return order_; }
-    void Clear() noexcept;
+    void Clear() noexcept {
+        showings_.clear();
+        message_boxes_.clear();
+        save_dialogs_.clear();
+        overwrite_prompts_.clear();
+        order_.clear();
+    }
 
     // Each appends a record and returns its position among those of its kind.
     std::size_t Record(ShowingRecord record) { return Append(showings_, ShownKind::Showing, std::move(record)); }
-    std::size_t Record(MessageBoxRecord record) { return Append(message_boxes_, ShownKind::MessageBox, std::move(record)); }
-    std::size_t Record(SaveDialogRecord record) { return Append(save_dialogs_, ShownKind::SaveDialog, std::move(record)); }
+    std::size_t Record(MessageBoxRecord record) {
+        return Append(message_boxes_, ShownKind::MessageBox, std::move(record));
+    }
+    std::size_t Record(SaveDialogRecord record) {
+        return Append(save_dialogs_, ShownKind::SaveDialog, std::move(record));
+    }
     std::size_t Record(OverwritePromptRecord record) {
         return Append(overwrite_prompts_, ShownKind::OverwritePrompt, std::move(record));
     }

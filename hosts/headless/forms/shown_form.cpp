@@ -20,7 +20,8 @@ template <class T>
 T& ShownForm::Find(std::string_view name, std::optional<std::int16_t> index) const {
     T* control = platform::ControlCast<T>(form_.FindControl(name, index));
     if (control == nullptr) {
-        throw std::invalid_argument("the form \"" + form_.Caption() + "\" has no control of that kind named " + std::string(name));
+        throw std::invalid_argument("the form \"" + form_.Caption() + "\" has no control of that kind named " +
+                                    std::string(name));
     }
     return *control;
 }

@@ -1,7 +1,7 @@
 #include "hosts/headless/progress/progress_recorder.h"
 
 #include "platform/com/com_ptr.h"
-#include "platform/framework/track_cancel.h"
+#include "platform/framework/progressor.h"
 
 namespace headless {
 

@@ -53,5 +53,4 @@ private:
     std::size_t steps_ = 0;
 };
 
-
 }  // namespace headless

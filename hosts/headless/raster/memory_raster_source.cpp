@@ -125,8 +125,8 @@ platform::MapExtent MemoryRasterSource::Extent() const {
             grid_.ymin + grid_.rows * grid_.cell_height};
 }
 
-void MemoryRasterSource::ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns,
-                                    std::int32_t rows, void* cells) {
+void MemoryRasterSource::ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
+                                    void* cells) {
     if (column < 0 || row < 0 || columns <= 0 || rows <= 0 || columns > grid_.columns - column ||
         rows > grid_.rows - row) {
         throw ComError(platform::E_INVALIDARG, "The window of " + std::to_string(columns) + " x " +

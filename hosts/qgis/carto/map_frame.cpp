@@ -45,8 +45,10 @@ QgsPointXY MapFrame::ToMapPoint(int x, int y) const {
     try {
         return to_layer_->transform(on_canvas);
     } catch (const QgsCsException& error) {
-        throw platform::ComError(platform::E_FAIL, "The point under the mouse has no place in the layer's coordinate "
-                                                   "system (" + CrsName(crs_) + "): " + error.what().toStdString());
+        throw platform::ComError(platform::E_FAIL,
+                                 "The point under the mouse has no place in the layer's coordinate "
+                                 "system (" +
+                                     CrsName(crs_) + "): " + error.what().toStdString());
     }
 }
 
@@ -76,8 +78,8 @@ QgsRectangle MapFrame::VisibleExtent() const {
         }
     }
     if (!any) {
-        throw platform::ComError(platform::E_FAIL, "The visible map has no place in the layer's coordinate system (" +
-                                                       CrsName(crs_) + ").");
+        throw platform::ComError(
+            platform::E_FAIL, "The visible map has no place in the layer's coordinate system (" + CrsName(crs_) + ").");
     }
     return brought;
 }

@@ -58,25 +58,10 @@ platform::ComPtr<platform::IActiveView> MapDocument::ActiveView() {
     return view_;
 }
 
-platform::ComPtr<platform::IApplication> MapDocument::Parent() {
-    platform::HostCall("IDocument.Parent");
-    return platform::ComPtr<platform::IApplication>(parent_);
-}
+Application::Application(QgisContext context) : Application(std::make_shared<const QgisContext>(std::move(context))) {}
 
-// The document points back at its application without a counted reference, so that the two do
-// not keep each other alive; the application clears the pointer when it goes.
-Application::Application(QgisContext context)
-    : context_(std::make_shared<const QgisContext>(std::move(context))),
-      document_(platform::MakeObject<MapDocument>(context_)) {
-    document_->parent_ = this;
-}
-
-Application::~Application() { document_->parent_ = nullptr; }
-
-platform::ComPtr<platform::IDocument> Application::Document() {
-    platform::HostCall("IApplication.Document");
-    return document_;
-}
+Application::Application(std::shared_ptr<const QgisContext> context)
+    : ApplicationOf(platform::MakeObject<MapDocument>(context)), context_(std::move(context)) {}
 
 std::int32_t Application::hWnd() {
     platform::HostCall("IApplication.hWnd");

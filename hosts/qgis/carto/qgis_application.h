@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "hosts/common/map_document.h"
 #include "hosts/qgis/carto/qgis_view.h"
 #include "platform/carto/application.h"
 #include "platform/carto/layer.h"
-#include "platform/carto/map_document.h"
 #include "platform/com/com_object.h"
 
 class QgsMapCanvas;
@@ -55,40 +55,32 @@ private:
 // every other kind; empty for none.
 platform::ComPtr<platform::ILayer> AddinLayerOf(QgsMapLayer* layer);
 
-class Application;
-
 // The map document: QGIS's current layer as the selected layer, and the canvas as the active view.
-class MapDocument final : public platform::ComObject<platform::IMxDocument, platform::IDocument> {
+class MapDocument final : public host::OwnedDocument {
 public:
     explicit MapDocument(std::shared_ptr<const QgisContext> context);
 
     platform::ComPtr<platform::ILayer> SelectedLayer() override;
     platform::ComPtr<platform::IActiveView> ActiveView() override;
-    platform::ComPtr<platform::IApplication> Parent() override;
 
     qgishost::ActiveView& View() { return *view_; }
 
 private:
-    friend class Application;
     std::shared_ptr<const QgisContext> context_;
     platform::ComPtr<qgishost::ActiveView> view_;
-    Application* parent_ = nullptr;  // the application owns the document
 };
 
 // The application the add-in's button is handed at its creation.
-class Application final : public platform::ComObject<platform::IApplication> {
+class Application final : public host::ApplicationOf<MapDocument> {
 public:
     explicit Application(QgisContext context);
-    ~Application() override;
 
-    platform::ComPtr<platform::IDocument> Document() override;
     std::int32_t hWnd() override;
 
-    MapDocument& Map() { return *document_; }
-
 private:
+    explicit Application(std::shared_ptr<const QgisContext> context);
+
     std::shared_ptr<const QgisContext> context_;
-    platform::ComPtr<MapDocument> document_;
 };
 
 }  // namespace qgishost

@@ -65,7 +65,8 @@ void ScreenDisplay::DrawRubberBand(double x1, double y1, double x2, double y2) {
         band_->setFillColor(QColor(214, 39, 40, 48));
         band_->setWidth(2);
     }
-    const QgsGeometry rectangle = QgsGeometry::fromPolygonXY(Outline(x1, y1, x2, y2, frame.Reprojects() ? kEdgeSteps : 1));
+    const QgsGeometry rectangle =
+        QgsGeometry::fromPolygonXY(Outline(x1, y1, x2, y2, frame.Reprojects() ? kEdgeSteps : 1));
     band_->setToGeometry(rectangle, frame.Crs());
     band_->show();
 }

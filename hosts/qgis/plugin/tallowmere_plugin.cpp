@@ -12,12 +12,14 @@
 
 #include <string>
 
-#include "hosts/qgis/addin/addin_session.h"
+#include "contract/host_contract.h"
 #include "hosts/qgis/carto/qgis_application.h"
 #include "hosts/qgis/plugin/plugin_identity.h"
+#include "hosts/qgis/plugin/user_settings.h"
 #include "hosts/qgis/qt/qt_backends.h"
 #include "hosts/qgis/tool/button_map_tool.h"
 #include "platform/com/com_error.h"
+#include "platform/com/file_registration_store.h"
 
 namespace qgishost {
 namespace {
@@ -33,8 +35,7 @@ QString CommandText(platform::ICommand& command, platform::HRESULT (platform::IC
 }  // namespace
 
 TallowmerePlugin::TallowmerePlugin(QgisInterface* iface)
-    : QgisPlugin(PluginName(), PluginDescription(), PluginCategory(), PluginVersion(), QgisPlugin::UI),
-      iface_(iface) {}
+    : QgisPlugin(PluginName(), PluginDescription(), PluginCategory(), PluginVersion(), QgisPlugin::UI), iface_(iface) {}
 
 TallowmerePlugin::~TallowmerePlugin() { unload(); }
 
@@ -44,15 +45,17 @@ void TallowmerePlugin::initGui() {
     // A box without a title of its own is titled by the add-in's name, as the runtime titles it
     // by its project's.
     forms_ = std::make_unique<qt_host::QtForms>(iface_->mainWindow(), PluginName());
-    progress_ = std::make_unique<qt_host::QtProgress>([this](std::int32_t window) { return windows_.WindowOf(window); });
+    progress_ =
+        std::make_unique<qt_host::QtProgress>([this](std::int32_t window) { return windows_.WindowOf(window); });
     QgisContext context;
     context.canvas = iface_->mapCanvas();
     context.current_layer = [iface = iface_] { return iface->activeLayer(); };
     context.window_handle = windows_.HandleOf(iface_->mainWindow());
     application_ = platform::MakeObject<Application>(std::move(context));
     try {
-        session_ = std::make_unique<AddinSession>(UserRegistrationStoreFile(), QgisUserLocale(QLocale()),
-                                                  AddinLibraryPath(), application_.Get());
+        platform_.emplace(std::make_shared<platform::FileRegistrationStore>(UserRegistrationStoreFile()),
+                          QgisUserLocale(QLocale()));
+        button_.emplace(host::AddInLibraryPath(), tallowmere::kClsTallowmereProgId, application_.Get());
         AddButton();
     } catch (const platform::ComError& error) {
         Tell(tr("The Tallowmere button cannot be added: %1 (error %2)")
@@ -63,7 +66,7 @@ void TallowmerePlugin::initGui() {
 }
 
 void TallowmerePlugin::AddButton() {
-    platform::ICommand& command = *session_->Command();
+    platform::ICommand& command = button_->Command();
     category_ = CommandText(command, &platform::ICommand::Category, "Category");
     bool enabled = true;
     platform::ThrowIfFailed(command.Enabled(&enabled), "The button's Enabled failed");
@@ -81,7 +84,7 @@ void TallowmerePlugin::AddButton() {
     toolbar_->addAction(action_);
     iface_->addPluginToRasterMenu(category_, action_);
 
-    tool_ = new ButtonMapTool(iface_->mapCanvas(), session_->Tool());
+    tool_ = new ButtonMapTool(iface_->mapCanvas(), platform::ComPtr<platform::ITool>(&button_->Tool()));
     tool_->setAction(action_);
 }
 
@@ -89,7 +92,7 @@ void TallowmerePlugin::Click() {
     QgsMapCanvas* canvas = iface_->mapCanvas();
     if (canvas->mapTool() != tool_) canvas->setMapTool(tool_);
     action_->setChecked(true);  // a click on the checked action would uncheck it
-    const platform::HRESULT result = session_->Command()->OnClick();
+    const platform::HRESULT result = button_->Command().OnClick();
     if (platform::Failed(result)) {
         Tell(tr("The Tallowmere button's click failed (error 0x%1).")
                  .arg(static_cast<std::uint32_t>(result), 8, 16, QLatin1Char('0')));
@@ -115,7 +118,10 @@ void TallowmerePlugin::unload() {
         delete action_.data();
     }
     delete toolbar_.data();
-    session_.reset();  // the add-in's windows go with its library, while the backends still show them
+    // The add-in's windows go with its library, while the backends still show them; the platform
+    // is put back once the library is gone.
+    button_.reset();
+    platform_.reset();
     application_ = nullptr;
     progress_.reset();
     forms_.reset();

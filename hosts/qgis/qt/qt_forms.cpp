@@ -224,7 +224,7 @@ private:
     QPointer<QWidget> owner_;
     QString application_name_;
     std::unordered_map<const platform::Form*, QPointer<FormWindow>> windows_;
-    QString prompt_title_;               // the title of the last save dialog, for its overwrite prompt
+    QString prompt_title_;              // the title of the last save dialog, for its overwrite prompt
     std::optional<QString> resume_at_;  // where the next save dialog opens after a No to the prompt
     platform::FormsBackend* replaced_;
 };

@@ -15,7 +15,7 @@
 
 #include "hosts/qgis/qt/qt_backends.h"
 #include "platform/framework/progress_backend.h"
-#include "platform/framework/track_cancel.h"
+#include "platform/framework/progressor.h"
 
 namespace qt_host {
 namespace internal {

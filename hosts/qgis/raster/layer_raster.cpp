@@ -11,10 +11,10 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
-#include "hosts/cli/command_error.h"
-#include "hosts/cli/gdal/gdal_raster_source.h"
+#include "hosts/common/gdal_raster_source.h"
 #include "platform/com/com_error.h"
 
 namespace qgishost {
@@ -37,10 +37,10 @@ std::shared_ptr<platform::RasterSource> OpenGdalLayer(const QgsRasterLayer& laye
     // The provider's source is GDAL's own name for the dataset (a file, a /vsi path, a
     // subdataset such as GPKG:file:table), followed by "|option:..." parts when there are any.
     const QString dataset = layer.source().section(QLatin1Char('|'), 0, 0);
-    std::shared_ptr<cli::GdalRasterSource> source;
+    std::shared_ptr<host::GdalRasterSource> source;
     try {
-        source = cli::GdalRasterSource::Open(dataset.toStdString());
-    } catch (const cli::CommandError& error) {
+        source = host::GdalRasterSource::Open(dataset.toStdString());
+    } catch (const std::runtime_error& error) {
         Refuse(name, error.what());
     }
     if (!source->Refusal().empty()) Refuse(name, source->Refusal());
@@ -93,7 +93,8 @@ std::shared_ptr<platform::RasterSource> OpenLayerRaster(QgsRasterLayer& layer) {
     return std::make_shared<ProviderRasterSource>(std::move(own), name);
 }
 
-ProviderRasterSource::ProviderRasterSource(std::unique_ptr<QgsRasterDataProvider> provider, const std::string& layer_name)
+ProviderRasterSource::ProviderRasterSource(std::unique_ptr<QgsRasterDataProvider> provider,
+                                           const std::string& layer_name)
     : provider_(std::move(provider)), layer_name_(layer_name) {
     assert(provider_);
     const std::string provider_name = provider_->name().toStdString();
@@ -107,7 +108,8 @@ ProviderRasterSource::ProviderRasterSource(std::unique_ptr<QgsRasterDataProvider
     const Qgis::DataType type = provider_->dataType(kFirstBand);
     const std::optional<CellKind> kind = CellKindOf(type);
     if (!kind) {
-        Refuse(layer_name_, "its " + provider_name + " provider gives colours or cells of an unknown type, not values.");
+        Refuse(layer_name_,
+               "its " + provider_name + " provider gives colours or cells of an unknown type, not values.");
     }
     width_ = provider_->xSize();
     height_ = provider_->ySize();
@@ -130,9 +132,10 @@ void ProviderRasterSource::ReadWindow(std::int32_t column, std::int32_t row, std
     const std::unique_ptr<QgsRasterBlock> block(provider_->block(kFirstBand, window, columns, rows));
     const std::string reading = provider_->name().toStdString() + " provider of the layer \"" + layer_name_ + "\"";
     if (!block || !block->isValid() || block->isEmpty() || block->width() != columns || block->height() != rows) {
-        const QString why = provider_->error().isEmpty() ? QStringLiteral("it gave no block of cells")
-                                                         : provider_->error().summary();
-        throw platform::ComError(platform::E_FAIL, "Reading cells from the " + reading + " failed: " + why.toStdString());
+        const QString why =
+            provider_->error().isEmpty() ? QStringLiteral("it gave no block of cells") : provider_->error().summary();
+        throw platform::ComError(platform::E_FAIL,
+                                 "Reading cells from the " + reading + " failed: " + why.toStdString());
     }
     const std::size_t count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     const QByteArray bytes = block->data();

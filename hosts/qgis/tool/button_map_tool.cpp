@@ -68,7 +68,8 @@ void ButtonMapTool::activate() {
     std::int32_t cursor = 0;
     Check(tool_->Cursor(&cursor), "Cursor");
     QgsMapTool::activate();
-    refresh_ = connect(mCanvas, &QgsMapCanvas::mapCanvasRefreshed, this, [this] { Check(tool_->Refresh(0), "Refresh"); });
+    refresh_ =
+        connect(mCanvas, &QgsMapCanvas::mapCanvasRefreshed, this, [this] { Check(tool_->Refresh(0), "Refresh"); });
 }
 
 void ButtonMapTool::deactivate() {

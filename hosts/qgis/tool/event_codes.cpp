@@ -10,6 +10,7 @@ struct KeyEntry {
     std::int32_t code;
 };
 
+// clang-format off
 // Keys whose code is not their character. Punctuation keys carry the code of the key, whichever
 // character the shift state made of it (';' and ':' are both 0xBA).
 constexpr KeyEntry kKeyCodes[] = {
@@ -38,6 +39,7 @@ constexpr KeyEntry kKeypadCodes[] = {
     {Qt::Key_Asterisk, 0x6A}, {Qt::Key_Plus, 0x6B}, {Qt::Key_Minus, 0x6D},
     {Qt::Key_Period, 0x6E},   {Qt::Key_Comma, 0x6E}, {Qt::Key_Slash, 0x6F},
 };
+// clang-format on
 
 std::int32_t Lookup(const KeyEntry* begin, const KeyEntry* end, int key) noexcept {
     for (const KeyEntry* entry = begin; entry != end; ++entry) {

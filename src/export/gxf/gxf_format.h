@@ -1,120 +1,98 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "export/number_text/number_text.h"
-#include "export/number_text/text_line.h"
-#include "export/run/null_value.h"
+#include "export/run/cell_walk.h"
+#include "export/run/export_run.h"
+#include "export/run/output_files.h"
 
 namespace tallowmere {
 
-// The values of a GXF file's keyword header.
-struct GxfHeader {
-    std::string title;
-    std::int32_t points = 0;  // per row
-    std::int32_t rows = 0;
-    double point_separation = 0.0;
-    double row_separation = 0.0;
-    double x_origin = 0.0;  // centre of the upper-left cell, the grid's first point
-    double y_origin = 0.0;
-};
-
-// Writes the nineteen header lines; the file adds each line's CR LF. `-2` after "#SENSE" is
-// printed as a number, which puts a blank behind it.
-template <class File>
-void WriteGxfHeader(File& out, const GxfHeader& h) {
-    std::string text;
-    auto whole = [&](std::int32_t value) {
-        text.clear();
-        AppendWholeNumberText(text, value);
-        out.PrintLine(text);
-    };
-    auto real = [&](double value) {
-        text.clear();
-        AppendDoubleText(text, value, kFileDecimalSeparator);
-        out.PrintLine(text);
-    };
-    out.PrintLine("#TITLE");
-    out.PrintLine(h.title);
-    out.PrintLine("#POINTS");
-    whole(h.points);
-    out.PrintLine("#ROWS");
-    whole(h.rows);
-    out.PrintLine("#PTSEPARATION");
-    real(h.point_separation);
-    out.PrintLine("#RWSEPARATION");
-    real(h.row_separation);
-    out.PrintLine("#XORIGIN");
-    real(h.x_origin);
-    out.PrintLine("#YORIGIN");
-    real(h.y_origin);
-    out.PrintLine("#SENSE");
-    out.PrintNumber(-2);
-    out.PrintLine("#DUMMY");
-    out.PrintLine(kGxfNullText);
-    out.PrintLine("#GRID");
-}
-
-// Gathers the points of a row into lines: a line is printed once it is longer than 65
-// characters, and at the row's last point. Points are taken a few at a time and their texts
-// written one after another, so that the processor overlaps their long chains of steps; when a
-// run fails inside a row, PrintDueLines prints the lines that the points taken so far made due.
-template <class File>
-class GxfPointWriter {
+// The GXF grid ("GXF ASCII"): a keyword header, then the grid's rows from the top down, written
+// through the runtime's sequential text file, each line ending in CR LF.
+//
+// The header, one keyword or value a line: #TITLE and the layer's name, #POINTS (per row), #ROWS,
+// #PTSEPARATION and #RWSEPARATION (the cell's width and height), #XORIGIN and #YORIGIN (the
+// centre of the upper-left cell, the grid's first point, where readers put it with rows from the
+// top), #SENSE and -2 printed as a number (with a blank behind it), #DUMMY and the null text,
+// then #GRID. Numbers are double texts.
+//
+// The points: each a double text and a blank, a null cell "-1e32". A line is printed once it is
+// longer than 65 characters, and at the row's last point, so every row starts on a line of its
+// own. After a failure inside a row, the lines that the points taken so far made due are printed
+// first; the points after them stay out, as their row is not complete.
+class GxfFormat {
 public:
-    GxfPointWriter(File& out, NullTest null) : out_(out), null_(null) {}
+    static constexpr OuterLoop kOuter = OuterLoop::Rows;
+    static constexpr bool kStamped = false;
 
-    void Clear() {
+    static constexpr std::string_view kNullText = "-1e32";
+    static constexpr CellTextForm kPointText{CellTextForm::Number::Double, kNullText, CellTextForm::Blank::After};
+
+    // The whole grid takes its cell size from the raster's properties, a subset from the band's.
+    void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
+    void Open(const std::string& path) { out_.Create(path); }
+    void WriteHeader();
+    void StartCells(GridViews& grid) { null_ = NullTest(grid.band_props->NoDataValue().ToDouble()); }
+    void StartBlock() {
         line_.Clear();
         pending_ = 0;
     }
-
-    void Point(double value, bool last_of_row) {
+    void Cell(double value, std::int32_t column, std::int32_t, const BlockPlace& place) {
         pending_values_[pending_++] = value;
+        const bool last_of_row = column == place.width - 1;
         if (pending_ == kPointsAtATime || last_of_row) WritePending(last_of_row);
     }
-
-    // The lines due by the 65-character rule among the points taken; the points after the last
-    // of them stay unprinted, as the row they belong to is not complete.
-    void PrintDueLines() { WritePending(false); }
+    void Close() { out_.Close(); }
+    void PrintDueLines() noexcept;
+    void Release() noexcept { out_.Release(); }
+    void Discard() noexcept { out_.Discard(); }
 
 private:
+    // Points are taken a few at a time, so that their texts go as one batch.
     static constexpr int kPointsAtATime = 8;
+    static constexpr std::size_t kLongestUnprintedLine = 65;
 
-    void WritePending(bool ends_row) {
-        const std::size_t room = number_text::NumberTextRoom(kFileDecimalSeparator) + 1;  // a text and its blank
-        for (int i = 0; i < pending_; ++i) {
-            char* p = line_.Room(room);
-            const double value = pending_values_[i];
-            if (null_.IsNull(value)) {
-                std::memcpy(p, kGxfNullText.data(), kGxfNullText.size());
-                p += kGxfNullText.size();
-            } else {
-                p = WriteDoubleText(p, value, kFileDecimalSeparator);
-            }
-            *p++ = ' ';
-            line_.Commit(p);
-            if (line_.Size() > 65 || (ends_row && i == pending_ - 1)) {
-                try {
-                    out_.PrintLine(line_.View());
-                } catch (...) {
-                    pending_ = 0;  // a print that fails leaves no point for PrintDueLines to print again
-                    throw;
-                }
-                line_.Clear();
-            }
-        }
-        pending_ = 0;
-    }
+    void WritePending(bool ends_row);
 
-    File& out_;
-    NullTest null_;
+    std::string title_;
+    std::int32_t points_ = 0;  // per row
+    std::int32_t rows_ = 0;
+    double point_separation_ = 0.0;
+    double row_separation_ = 0.0;
+    double x_origin_ = 0.0;
+    double y_origin_ = 0.0;
+
+    RuntimeFileOutput out_;
+    NullTest null_{0.0};
     double pending_values_[kPointsAtATime] = {};
     int pending_ = 0;
-    TextLine line_;
+    TextLine line_;  // the row's points not yet printed
 };
+
+inline constexpr std::string_view kGxfFilter = "DATA file (*.gxf) | *.gxf";
+
+inline constexpr FormatExport<GxfFormat> kGxfExport{{
+    .subset = false,
+    .filter = kGxfFilter,
+    .suggested_file_name = "QuillGXF.gxf",
+    .fallback_path = "C:\\temp\\QuillGXF.gxf",
+    .not_raster_message = kSelectOneRasterLayer,
+    .error_report = {"Grid may be too large resulting in failure\r\n", "  "},
+    .subset_progress_message = {},
+}};
+
+inline constexpr FormatExport<GxfFormat> kGxfSubsetExport{{
+    .subset = true,
+    .filter = kGxfFilter,
+    .suggested_file_name = "QuillZMapGXF.gxf",
+    .fallback_path = "C:\\temp\\QuillZMapGXF.gxf",
+    .not_raster_message = kSelectARasterLayer,
+    .error_report = kNumberLineThenDescription,
+    .subset_progress_message = "Exporting a gxf subset...",
+}};
 
 }  // namespace tallowmere

@@ -1,21 +1,52 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "export/run/grid_views.h"
 #include "export/run/progress.h"
+#include "platform/carto/layer.h"
 #include "platform/com/class_table.h"
+#include "platform/com/com_ptr.h"
 #include "platform/geometry/pnt.h"
-#include "platform/raster/pixel_block.h"
 #include "platform/raster/pixel_block_cursor.h"
+#include "platform/raster/raster.h"
+#include "platform/raster/raster_props.h"
 
 namespace tallowmere {
+
+// The selected raster layer and the views of its raster that a run reads.
+struct GridViews {
+    platform::ComPtr<platform::ILayer> layer;
+    platform::ComPtr<platform::IRaster> raster;
+    platform::ComPtr<platform::IRasterProps> props;       // the raster's properties
+    platform::ComPtr<platform::IRasterProps> band_props;  // the first band's properties
+};
+
+// The layer's name and, for the formats that stamp their files, when the file was made.
+struct StampTexts {
+    std::string layer_name;  // each control character (below 32, and 127) a blank, so that no
+                             // name breaks a line of the file in two
+    std::string date_text;
+    std::string time_text;
+};
+
+// A name as a field of a header line whose fields `separator` separates: each separator in it
+// becomes a blank, so that readers find the line's fields where they are.
+inline std::string NameAsField(std::string_view name, char separator) {
+    std::string field(name);
+    for (char& c : field) {
+        if (c == separator) c = ' ';
+    }
+    return field;
+}
 
 // Thrown when the user presses Cancel in the progress dialog; the run ends without a report.
 struct RunCancelled {};
 
-// Which way a format walks its cells: ZMAP formats column by column, GXF row by row.
+// Which way a format walks its cells: column by column, each from the top row down, or row by
+// row, each from the left.
 enum class OuterLoop { Columns, Rows };
 
 // A block of cells handed to a format: its top-left cell in the grid and its size.
@@ -26,14 +57,46 @@ struct BlockPlace {
     std::int32_t height = 0;
 };
 
+// What the run and the walks ask of a format, in the order they ask it. A member that the host
+// may make fail raises ComError; the three that end a failed or stopped run never fail.
+// clang-format 14 cannot lay out a requires-expression's body.
+// clang-format off
+template <class F>
+concept Format = std::default_initializable<F> &&
+    requires(F format, GridViews& grid, const StampTexts& stamp, bool subset, const std::string& path, double value,
+             std::int32_t column, std::int32_t row, const BlockPlace& place) {
+        // The direction of the walk, and whether the run reads the date and time for the stamp.
+        requires std::same_as<decltype(F::kOuter), const OuterLoop>;
+        requires std::same_as<decltype(F::kStamped), const bool>;
+        // Reads what the header needs, before the progress dialog is made and the file opened.
+        format.ReadHeader(grid, stamp, subset);
+        format.Open(path);
+        format.WriteHeader();
+        // Reads what the cells need (the no-data value), after the header is written.
+        format.StartCells(grid);
+        // Before each block's cells.
+        format.StartBlock();
+        // Each cell of the block, in the walk's order, at (column, row) within the block.
+        format.Cell(value, column, row, place);
+        format.Close();
+        // After a failure: writes what the cells taken so far made due.
+        { format.PrintDueLines() } noexcept;
+        // After a failure: lets the file go, keeping what was written.
+        { format.Release() } noexcept;
+        // After a cancel: removes the partly written file.
+        { format.Discard() } noexcept;
+    };
+// clang-format on
+
 // Shows the warning for complex cells, taken from plane 0 of the first block read.
 void WarnOfComplexCells(platform::IPixelBlock3& block);
 
 // One outer-loop step: the progressor steps and shows `message`, the user may cancel, then the
 // cells of that column or row go to the format as (value, column, row) within the block.
-template <OuterLoop kOuter, class Format>
-void WalkOuterStep(Format& format, platform::IPixelBlock3& cells, const BlockPlace& place, std::int32_t outer,
+template <Format F>
+void WalkOuterStep(F& format, platform::IPixelBlock3& cells, const BlockPlace& place, std::int32_t outer,
                    RunProgress& progress, const std::string& message) {
+    constexpr OuterLoop kOuter = F::kOuter;
     progress.progressor->Step();
     progress.progressor->PutMessage(message);
     if (!progress.tracker->Continue()) throw RunCancelled{};
@@ -55,8 +118,9 @@ std::int32_t OuterCount(const BlockPlace& place) {
 
 // The whole grid through a pixel-block cursor, in blocks of 1000 columns by the full height
 // (columns outer) or the full width by 1000 rows (rows outer), handed over in grid order.
-template <OuterLoop kOuter, class Format>
-void WalkWholeGrid(Format& format, GridViews& grid, RunProgress& progress) {
+template <Format F>
+void WalkWholeGrid(F& format, GridViews& grid, RunProgress& progress) {
+    constexpr OuterLoop kOuter = F::kOuter;
     constexpr std::int32_t kBlockSpan = 1000;
     platform::ComPtr<platform::IPixelBlockCursor> cursor =
         platform::CreateInstance<platform::IPixelBlockCursor>(platform::PixelBlockCursor::clsid);
@@ -88,7 +152,7 @@ void WalkWholeGrid(Format& format, GridViews& grid, RunProgress& progress) {
         const std::string message = BlockMessage(counter, total);
         platform::ComPtr<platform::IPixelBlock3> cells = block.As<platform::IPixelBlock3>();
         for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
-            WalkOuterStep<kOuter>(format, *cells, place, outer, progress, message);
+            WalkOuterStep(format, *cells, place, outer, progress, message);
         }
         // Let go of this block first, so that no more than one block is ever held.
         cells = nullptr;
@@ -98,8 +162,9 @@ void WalkWholeGrid(Format& format, GridViews& grid, RunProgress& progress) {
 }
 
 // A subset's window, read whole as one pixel block of the narrowed raster's size.
-template <OuterLoop kOuter, class Format>
-void WalkWindow(Format& format, GridViews& grid, RunProgress& progress, const std::string& message) {
+template <Format F>
+void WalkWindow(F& format, GridViews& grid, RunProgress& progress, const std::string& message) {
+    constexpr OuterLoop kOuter = F::kOuter;
     BlockPlace place;
     place.width = grid.props->Width();
     place.height = grid.props->Height();
@@ -117,7 +182,7 @@ void WalkWindow(Format& format, GridViews& grid, RunProgress& progress, const st
     progress.progressor->PutMaxRange(OuterCount<kOuter>(place) - 1);
     format.StartBlock();
     for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
-        WalkOuterStep<kOuter>(format, *cells, place, outer, progress, message);
+        WalkOuterStep(format, *cells, place, outer, progress, message);
     }
 }
 

@@ -1,31 +1,69 @@
 #include "export/run/export_run.h"
 
-#include <new>
-#include <optional>
 #include <string>
 
-#include "export/gxf/gxf_job.h"
-#include "export/number_text/date_time_text.h"
-#include "export/run/cell_walk.h"
-#include "export/run/error_report.h"
-#include "export/run/progress.h"
-#include "export/run/stamp.h"
-#include "export/subset/narrowing.h"
-#include "export/zmap_grid/zmap_grid_job.h"
-#include "export/zmap_xyz/zmap_xyz_job.h"
+#include "contract/host_contract.h"
+#include "export/number_text/number_text.h"
 #include "platform/forms/msg_box.h"
+#include "platform/raster/pixel_type.h"
 #include "platform/raster/raster_band.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/user_locale.h"
 
 namespace tallowmere {
-namespace {
 
 using platform::ComError;
 using platform::ComPtr;
 
-// The save-file dialog's settings in their order, then the path chosen, or the export's fallback
-// when the dialog gives an empty name. Cancel raises the dialog's cancel error.
+void WarnOfComplexCells(platform::IPixelBlock3& block) {
+    const platform::PixelType type = block.PixelType(0);
+    if (type == platform::PixelType::Complex || type == platform::PixelType::DComplex) {
+        platform::MsgBox(std::string(kComplexCellsWarning), platform::kMsgBoxExclamation);
+    }
+}
+
+namespace run_steps {
+namespace {
+
+// A layer's name as a line of a file holds it: each control character (below 32, and 127)
+// becomes a blank, so that no name breaks a line in two.
+std::string LineSafeName(std::string_view name) {
+    std::string safe(name);
+    for (char& c : safe) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    }
+    return safe;
+}
+
+std::string ErrorReportText(const ErrorReportLayout& layout, const ComError& error) {
+    std::string text(layout.heading);
+    text += std::to_string(error.Number());
+    text += layout.between;
+    text += error.Description();
+    return text;
+}
+
+}  // namespace
+
+std::optional<GridViews> FindRasterLayer(ExportDialog& dialog, const ExportSettings& settings) {
+    const ComPtr<platform::IMxDocument> document = dialog.RefreshDocumentFromApplication();
+    GridViews grid;
+    grid.layer = document->SelectedLayer();
+    if (!grid.layer) {
+        platform::MsgBox("You must select (highlight) a layer first", platform::kMsgBoxExclamation);
+        return std::nullopt;
+    }
+    ComPtr<platform::IRasterLayer> raster_layer = grid.layer.TryAs<platform::IRasterLayer>();
+    if (!raster_layer) {
+        platform::MsgBox(std::string(settings.not_raster_message), platform::kMsgBoxExclamation);
+        return std::nullopt;
+    }
+    grid.raster = raster_layer->Raster();
+    grid.props = grid.raster.As<platform::IRasterProps>();
+    grid.band_props = grid.raster.As<platform::IRasterBandCollection>()->Item(0).As<platform::IRasterProps>();
+    return grid;
+}
+
 std::string ChooseOutputPath(platform::CommonDialog& dialog, const ExportSettings& settings) {
     dialog.PutFilter(std::string(settings.filter));
     dialog.PutDialogTitle("Enter Export File Name");
@@ -50,27 +88,6 @@ StampTexts ReadStamp(GridViews& grid, bool with_date_and_time) {
     return stamp;
 }
 
-// The selected layer and its raster's views, or none after the box that says why not.
-std::optional<GridViews> FindRasterLayer(ExportDialog& dialog, const ExportSettings& settings) {
-    ComPtr<platform::IMxDocument>& document = dialog.DocumentMember();
-    document = dialog.ApplicationMember()->Document().As<platform::IMxDocument>();
-    GridViews grid;
-    grid.layer = document->SelectedLayer();
-    if (!grid.layer) {
-        platform::MsgBox("You must select (highlight) a layer first", platform::kMsgBoxExclamation);
-        return std::nullopt;
-    }
-    ComPtr<platform::IRasterLayer> raster_layer = grid.layer.TryAs<platform::IRasterLayer>();
-    if (!raster_layer) {
-        platform::MsgBox(std::string(settings.not_raster_message), platform::kMsgBoxExclamation);
-        return std::nullopt;
-    }
-    grid.raster = raster_layer->Raster();
-    grid.props = grid.raster.As<platform::IRasterProps>();
-    grid.band_props = grid.raster.As<platform::IRasterBandCollection>()->Item(0).As<platform::IRasterProps>();
-    return grid;
-}
-
 void ShowErrorReport(const ExportSettings& settings, const ComError& error) noexcept {
     try {
         platform::MsgBox(ErrorReportText(settings.error_report, error), platform::kMsgBoxOkOnly);
@@ -79,8 +96,6 @@ void ShowErrorReport(const ExportSettings& settings, const ComError& error) noex
     }
 }
 
-// Gives a narrowed raster back after a run that did not complete; a failure here is reported
-// like any other.
 void RestoreAfterFailure(const ExportSettings& settings, std::optional<NarrowedRaster>& narrowed) noexcept {
     if (!narrowed) return;
     try {
@@ -93,84 +108,5 @@ void RestoreAfterFailure(const ExportSettings& settings, std::optional<NarrowedR
     narrowed.reset();
 }
 
-template <class Job>
-void Run(ExportDialog& dialog, const ExportSettings& settings, Job& job) {
-    std::optional<NarrowedRaster> narrowed;
-    RunProgress progress;
-    auto fail = [&](const ComError& error) {
-        job.PrintDueLines();
-        ShowErrorReport(settings, error);
-        job.Release();
-        RestoreAfterFailure(settings, narrowed);
-    };
-    try {
-        std::optional<GridViews> grid = FindRasterLayer(dialog, settings);
-        if (!grid) return;
-        if (settings.subset) {
-            ComPtr<platform::IEnvelope> window = SubsetWindow(dialog, *grid);
-            narrowed.emplace(*grid);
-            narrowed->Narrow(window.Get());
-        }
-        const std::string path = ChooseOutputPath(dialog.SaveDialog(), settings);
-        job.ReadHeader(*grid, ReadStamp(*grid, Job::kStamped));
-        progress = CreateProgressDialog(dialog);
-        progress.progressor->Show();
-        job.Open(path);
-        job.WriteHeader();
-        job.StartCells(*grid);
-        if (settings.subset) {
-            WalkWindow<Job::kOuter>(job, *grid, progress, std::string(settings.subset_progress_message));
-        } else {
-            WalkWholeGrid<Job::kOuter>(job, *grid, progress);
-        }
-        job.Close();
-        progress.progressor->Hide();
-        if (narrowed) {
-            narrowed->Restore();
-            narrowed.reset();
-        }
-    } catch (const RunCancelled&) {
-        // The user stopped the run: the partial file goes, and so does the progress dialog.
-        job.Discard();
-        try {
-            progress.progressor->Hide();
-        } catch (const ComError&) {
-            // Releasing the dialog takes it away all the same.
-        }
-        RestoreAfterFailure(settings, narrowed);
-    } catch (const ComError& error) {
-        fail(error);
-    } catch (const std::bad_alloc&) {
-        fail(ComError(platform::kOutOfMemory));
-    } catch (const std::exception& unexpected) {
-        fail(ComError(platform::E_FAIL, unexpected.what()));
-    }
-}
-
-}  // namespace
-
-void RunExport(ExportDialog& dialog, const ExportSettings& settings) noexcept {
-    try {
-        switch (settings.format) {
-            case GridFormat::ZmapGrid: {
-                ZmapGridJob job;
-                Run(dialog, settings, job);
-                break;
-            }
-            case GridFormat::ZmapXyz: {
-                ZmapXyzJob job;
-                Run(dialog, settings, job);
-                break;
-            }
-            case GridFormat::Gxf: {
-                GxfJob job(settings.subset);
-                Run(dialog, settings, job);
-                break;
-            }
-        }
-    } catch (...) {
-        // A failure that the run could not even report ends it quietly.
-    }
-}
-
+}  // namespace run_steps
 }  // namespace tallowmere

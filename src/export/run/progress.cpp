@@ -1,6 +1,6 @@
 #include "export/run/progress.h"
 
-#include "export/number_text/whole_number_text.h"
+#include "export/number_text/number_text.h"
 #include "platform/com/class_table.h"
 #include "platform/framework/progress_dialog.h"
 
@@ -9,10 +9,8 @@ namespace tallowmere {
 using platform::ComPtr;
 
 RunProgress CreateProgressDialog(ExportDialog& dialog) {
-    ComPtr<platform::IApplication>& app = dialog.ApplicationMember();
-    ComPtr<platform::IMxDocument>& document = dialog.DocumentMember();
-    document = app->Document().As<platform::IMxDocument>();
-    app = document.As<platform::IDocument>()->Parent();
+    dialog.RefreshDocumentFromApplication();
+    const ComPtr<platform::IApplication> app = dialog.RefreshApplicationFromDocument();
 
     RunProgress progress;
     progress.tracker = platform::CreateInstance<platform::ITrackCancel>(platform::CancelTrackerClass::clsid);

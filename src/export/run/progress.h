@@ -6,7 +6,6 @@
 #include "export/run/export_dialog.h"
 #include "platform/com/com_ptr.h"
 #include "platform/framework/progressor.h"
-#include "platform/framework/track_cancel.h"
 
 namespace tallowmere {
 
@@ -18,8 +17,8 @@ struct RunProgress {
 };
 
 // Creates the cancelable progress dialog "Tallowmere Converter", not yet shown. On the way it
-// refreshes the dialog's document member from its application, and the application member from
-// that document's parent.
+// refreshes the dialog's document from its application, then the application from that
+// document's parent, whose window the dialog belongs to.
 RunProgress CreateProgressDialog(ExportDialog& dialog);
 
 // "Finishing N of  M grid blocks......": N without blanks, M with a blank where a sign would stand.

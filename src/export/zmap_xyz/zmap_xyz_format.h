@@ -6,48 +6,49 @@
 #include <vector>
 
 #include "export/number_text/number_text.h"
-#include "export/number_text/text_line.h"
-#include "export/run/null_value.h"
-#include "export/run/stamp.h"
+#include "export/run/cell_walk.h"
+#include "export/run/export_run.h"
+#include "export/run/output_files.h"
 
 namespace tallowmere {
 
-// Writes the ten header lines of a ZMAP point file, one Write each, ending in a line feed.
-template <class Stream>
-void WriteZmapXyzHeader(Stream& out, const std::string& layer_name, const std::string& date_text,
-                        const std::string& time_text) {
-    const std::string lines[] = {
-        "!",
-        "!     FILE NAME :  " + layer_name,
-        "!     FORMATTED FILE CREATION DATE:  " + date_text,
-        "!     FORMATTED FILE CREATION TIME:   " + time_text,
-        "!",
-        "@" + ZmapHeaderName(layer_name) + " HEADER                    ,      DATA,      80,       1",
-        " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0",
-        " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0",
-        " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0",
-        "@",
-    };
-    for (const std::string& line : lines) out.Write(line + '\n');
-}
-
-// Writes one line per cell: the easting and northing of the cell's centre and its value.
-template <class Stream>
-class ZmapXyzLineWriter {
+// The ZMAP point file ("ZMAP XYZ"): a stamp and a header, then one line per cell, column by
+// column, each column from its top row down, written through a text stream, each line ending in
+// a line feed.
+//
+// The stamp, five comment lines: "!", "!     FILE NAME :  " and the layer's name, the creation
+// date and time, "!". The header: "@", the name (commas as blanks: commas separate the line's
+// fields) and " HEADER", the DATA kind, 80 and 1; one line for each of the three fields
+// (X (EASTING), Y (NORTHING), Z VALUE) with its column, its place in the line, its width 15 and
+// 5 decimals and the null value; "@".
+//
+// A cell's line: the easting and the northing of the cell's centre, each a ZMAP value text and a
+// blank, then its ZMAP value text, a null cell the null text.
+class ZmapXyzFormat {
 public:
-    // `xmin`, `ymin` are the grid's lower-left corner.
-    ZmapXyzLineWriter(Stream& out, NullTest null, double xmin, double ymin, double cell_width, double cell_height)
-        : out_(out),
-          null_(null),
-          cell_width_(cell_width),
-          cell_height_(cell_height),
-          east_offset_(cell_width * 0.5 + xmin),
-          north_offset_(cell_height * 0.5 + ymin) {}
+    static constexpr OuterLoop kOuter = OuterLoop::Columns;
+    static constexpr bool kStamped = true;
 
-    // The cell at column `column` (from the west edge) and row `row` (from the north edge) of a
-    // grid `rows` rows high. A column's cells share one easting and a row's one northing, so each
-    // text is made once and written again for the cells that share it.
-    void Cell(double value, std::int32_t column, std::int32_t row, std::int32_t rows) {
+    static constexpr std::string_view kNullText = "0.10000000E+31";
+
+    void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
+    void Open(const std::string& path) { out_.Create(path); }
+    void WriteHeader();
+    void StartCells(GridViews& grid);
+    void StartBlock() {}
+    void Cell(double value, std::int32_t column, std::int32_t row, const BlockPlace& place) {
+        WriteLine(value, place.left + column, row, place.height);
+    }
+    void Close() { out_.Close(); }
+    void PrintDueLines() noexcept {}  // every line is written as soon as it is due
+    void Release() noexcept { out_.Release(); }
+    void Discard() noexcept { out_.Discard(); }
+
+private:
+    // The line of the cell at column `column` (from the west edge) and row `row` (from the north
+    // edge) of a grid `rows` rows high. A column's cells share one easting and a row's one
+    // northing, so each text is made once and written again for the cells that share it.
+    void WriteLine(double value, std::int32_t column, std::int32_t row, std::int32_t rows) {
         // The line begins with the easting and its blank, and keeps them from one cell of a
         // column to the next.
         if (column != easting_column_) {
@@ -70,7 +71,7 @@ public:
         line_.Truncate(easting_size_);
         line_.Append(northing);
         if (null_.IsNull(value)) {
-            line_.Append(kZmapNullText);
+            line_.Append(kNullText);
         } else {
             AppendZmapValueText(line_, value, kFileDecimalSeparator);
         }
@@ -78,18 +79,38 @@ public:
         out_.Write(line_.View());
     }
 
-private:
-    Stream& out_;
-    NullTest null_;
-    double cell_width_;
-    double cell_height_;
-    double east_offset_;
-    double north_offset_;
+    StampTexts stamp_;
+    double xmin_ = 0.0, ymin_ = 0.0, cell_width_ = 0.0, cell_height_ = 0.0;  // the lower-left corner
+
+    StreamOutput out_;
+    NullTest null_{0.0};
+    double east_offset_ = 0.0;
+    double north_offset_ = 0.0;
     std::int32_t easting_column_ = -1;
     std::size_t easting_size_ = 0;  // of the easting and its blank at the line's start
     std::int32_t northing_rows_ = 0;
     std::vector<std::string> northings_;  // by row, each with its blank, made when first needed
     TextLine line_;
 };
+
+inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzExport{{
+    .subset = false,
+    .filter = kDatFilter,
+    .suggested_file_name = "QuillZMapXYZ.dat",
+    .fallback_path = "C:\\temp\\QuillZMapXYZ.dat",
+    .not_raster_message = kSelectOneRasterLayer,
+    .error_report = {"", "  "},
+    .subset_progress_message = {},
+}};
+
+inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzSubsetExport{{
+    .subset = true,
+    .filter = kDatFilter,
+    .suggested_file_name = "QuillZMapXYZ.dat",
+    .fallback_path = "C:\\temp\\QuillZMapXYZ.dat",
+    .not_raster_message = kSelectARasterLayer,
+    .error_report = kNumberLineThenDescription,
+    .subset_progress_message = "Exporting a xyz subset...",
+}};
 
 }  // namespace tallowmere

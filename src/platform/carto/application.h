@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/carto/display.h"
+#include "platform/carto/layer.h"
 #include "platform/com/com_ptr.h"
 
 namespace platform {
@@ -28,6 +30,19 @@ struct IDocument : IUnknown {
 
 protected:
     ~IDocument() = default;
+};
+
+// A map document: the layer highlighted in its table of contents, and its active view.
+struct IMxDocument : IUnknown {
+    static constexpr GUID iid = PlatformIid(0x0320);
+    using base = IUnknown;
+
+    // The layer highlighted in the table of contents, or empty.
+    virtual ComPtr<ILayer> SelectedLayer() = 0;
+    virtual ComPtr<IActiveView> ActiveView() = 0;
+
+protected:
+    ~IMxDocument() = default;
 };
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 
 namespace platform {
 
-
 struct IDisplayTransformation : IUnknown {
     static constexpr GUID iid = PlatformIid(0x0330);
     using base = IUnknown;

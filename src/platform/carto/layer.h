@@ -7,7 +7,6 @@
 
 namespace platform {
 
-
 struct ILayer : IUnknown {
     static constexpr GUID iid = PlatformIid(0x0310);
     using base = IUnknown;

@@ -42,8 +42,8 @@ public:
         started_ = false;
         if (display_) display_->EraseRubberBand();
         ComPtr<IEnvelope> envelope = NewEnvelope();
-        envelope->PutCoords(std::min(anchor_x_, free_x_), std::min(anchor_y_, free_y_),
-                            std::max(anchor_x_, free_x_), std::max(anchor_y_, free_y_));
+        envelope->PutCoords(std::min(anchor_x_, free_x_), std::min(anchor_y_, free_y_), std::max(anchor_x_, free_x_),
+                            std::max(anchor_y_, free_y_));
         return envelope;
     }
 

@@ -7,7 +7,6 @@
 
 #include "platform/com/com_error.h"
 #include "platform/com/host_call.h"
-#include "platform/com/prog_id.h"
 #include "platform/com/registration_store.h"
 
 namespace platform {
@@ -27,7 +26,8 @@ std::vector<ClassEntry>& Entries() {
 
 const ClassEntry* EntryFor(const GUID& clsid) {
     const std::vector<ClassEntry>& entries = Entries();
-    const auto entry = std::find_if(entries.begin(), entries.end(), [&clsid](const ClassEntry& e) { return e.clsid == clsid; });
+    const auto entry =
+        std::find_if(entries.begin(), entries.end(), [&clsid](const ClassEntry& e) { return e.clsid == clsid; });
     return entry == entries.end() ? nullptr : &*entry;
 }
 
@@ -90,7 +90,8 @@ ComPtr<IUnknown> CreateObject(std::string_view progid) {
     try {
         factory = GetClassObject(*clsid);
     } catch (const ComError& error) {
-        throw ComError(kCannotCreateObject, std::string(RuntimeErrorText(kCannotCreateObject)) + ": " + error.Description());
+        throw ComError(kCannotCreateObject,
+                       std::string(RuntimeErrorText(kCannotCreateObject)) + ": " + error.Description());
     }
     return ComPtr<IUnknown>::Attach(static_cast<IUnknown*>(NewObject(*factory, *clsid, IUnknown::iid)));
 }

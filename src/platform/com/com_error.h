@@ -37,8 +37,7 @@ const char* RuntimeErrorText(std::int32_t number);
 // host call carries its HRESULT as the number.
 class ComError : public std::runtime_error {
 public:
-    ComError(std::int32_t number, const std::string& description)
-        : std::runtime_error(description), number_(number) {}
+    ComError(std::int32_t number, const std::string& description) : std::runtime_error(description), number_(number) {}
 
     // A runtime error with the runtime's own description.
     explicit ComError(RuntimeError number) : ComError(number, RuntimeErrorText(number)) {}

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/com/prog_id.h"
+#include "platform/com/class_table.h"
 
 namespace platform {
 namespace {

@@ -127,8 +127,9 @@ private:
     }
 
     [[noreturn]] void Fail(const std::string& why) const {
-        throw ComError(REGDB_E_INVALIDVALUE, "The registration file \"" + std::string(source_) + "\" is malformed at line " +
-                                                 std::to_string(line_number_) + ": " + why + ".");
+        throw ComError(REGDB_E_INVALIDVALUE, "The registration file \"" + std::string(source_) +
+                                                 "\" is malformed at line " + std::to_string(line_number_) + ": " +
+                                                 why + ".");
     }
 
     std::string_view source_;

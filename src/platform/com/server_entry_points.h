@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <type_traits>
 
 #include "platform/com/guid.h"
@@ -12,8 +13,7 @@ extern "C" {
 // Hands out, in `*object`, interface `iid` of the factory of class `clsid`;
 // CLASS_E_CLASSNOTAVAILABLE when the library has no such class.
 __attribute__((visibility("default"))) platform::HRESULT DllGetClassObject(const platform::GUID& clsid,
-                                                                            const platform::GUID& iid,
-                                                                            void** object);
+                                                                           const platform::GUID& iid, void** object);
 // S_OK when nothing made by the library is in use any more and it may be unloaded, S_FALSE
 // otherwise.
 __attribute__((visibility("default"))) platform::HRESULT DllCanUnloadNow();
@@ -39,5 +39,11 @@ inline constexpr char kDllGetClassObjectName[] = "DllGetClassObject";
 inline constexpr char kDllCanUnloadNowName[] = "DllCanUnloadNow";
 inline constexpr char kDllRegisterServerName[] = "DllRegisterServer";
 inline constexpr char kDllUnregisterServerName[] = "DllUnregisterServer";
+
+// The file of the loaded module (the program or a shared library) that holds the given address,
+// as an absolute path: what a server's DllRegisterServer records as its library path, given the
+// address of one of its own functions or variables. Raises ComError E_FAIL when no loaded module
+// holds the address.
+std::string ModulePathOf(const void* address_inside_module);
 
 }  // namespace platform

@@ -46,8 +46,8 @@ Function EntryPoint(const OpenedLibrary& library, const char* name, const std::s
     void* symbol = dlsym(library.get(), name);
     if (symbol == nullptr) {
         const std::string why = LoaderError();
-        throw ComError(CO_E_ERRORINDLL,
-                       "The library " + Quoted(path) + " is not an in-process server: it has no " + name + " (" + why + ").");
+        throw ComError(CO_E_ERRORINDLL, "The library " + Quoted(path) + " is not an in-process server: it has no " +
+                                            name + " (" + why + ").");
     }
     return reinterpret_cast<Function>(symbol);
 }
@@ -79,6 +79,21 @@ LoadedLibrary& Load(const std::string& path) {
     return libraries.back();
 }
 
+void CallEntryPoint(const std::string& path, const char* name) {
+    dlerror();
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        throw ComError(CO_E_DLLNOTFOUND,
+                       "Cannot load " + path + ": " + (reason != nullptr ? reason : "unknown reason"));
+    }
+    std::unique_ptr<void, int (*)(void*)> library(handle, &dlclose);
+    void* symbol = dlsym(handle, name);
+    if (symbol == nullptr) throw ComError(CO_E_ERRORINDLL, path + " has no entry point " + name);
+    auto entry = reinterpret_cast<DllRegisterServerFunction>(symbol);
+    ThrowIfFailed(entry(), std::string(name) + " of " + path + " failed");
+}
+
 }  // namespace
 
 ComPtr<IClassFactory> ClassFactoryFromLibrary(const std::string& path, const GUID& clsid) {
@@ -86,8 +101,8 @@ ComPtr<IClassFactory> ClassFactoryFromLibrary(const std::string& path, const GUI
     void* factory = nullptr;
     const HRESULT hr = library.get_class_object(clsid, IClassFactory::iid, &factory);
     if (Failed(hr) || factory == nullptr) {
-        throw ComError(Failed(hr) ? hr : E_FAIL, "The library " + Quoted(path) + " offers no class factory for " +
-                                                         GuidToString(clsid) + ".");
+        throw ComError(Failed(hr) ? hr : E_FAIL,
+                       "The library " + Quoted(path) + " offers no class factory for " + GuidToString(clsid) + ".");
     }
     return ComPtr<IClassFactory>::Attach(static_cast<IClassFactory*>(factory));
 }
@@ -108,5 +123,9 @@ void FreeUnusedLibraries() {
         }
     }
 }
+
+void RegisterServer(const std::string& path) { CallEntryPoint(path, kDllRegisterServerName); }
+
+void UnregisterServer(const std::string& path) { CallEntryPoint(path, kDllUnregisterServerName); }
 
 }  // namespace platform

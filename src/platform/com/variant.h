@@ -6,9 +6,7 @@
 
 namespace platform {
 
-enum class VarType : std::uint8_t {
-    Empty, Null, Bool, I1, UI1, I2, UI2, I4, UI4, I8, UI8, R4, R8, String
-};
+enum class VarType : std::uint8_t { Empty, Null, Bool, I1, UI1, I2, UI2, I4, UI4, I8, UI8, R4, R8, String };
 
 // A small tagged value: empty, null, one of the integer or floating types, a boolean or a text.
 class Variant {
@@ -40,7 +38,8 @@ public:
     // no number), null raising error 94.
     double ToDouble() const {
         // A raster's cells are mostly real: they are told apart first.
-        if (type_ == VarType::R4 || type_ == VarType::R8) [[likely]] return real_;
+        if (type_ == VarType::R4 || type_ == VarType::R8) [[likely]]
+            return real_;
         switch (type_) {
             case VarType::UI8: return static_cast<double>(unsigned_);
             case VarType::Bool:

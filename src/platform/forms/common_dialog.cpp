@@ -99,4 +99,6 @@ private:
 
 ComPtr<ICommonDialog> NewCommonDialog() { return MakeObject<CommonDialogObject>(); }
 
+CommonDialog::CommonDialog(const ControlSite& site) : Control(site, kKind), object_(NewCommonDialog()) {}
+
 }  // namespace platform

@@ -1,10 +1,20 @@
 #include "platform/forms/control.h"
 
 #include "platform/com/com_error.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/forms/frame.h"
 
 namespace platform {
+
+ComError MakeFormsError(FormsError number) {
+    switch (number) {
+        case kControlArrayElementMissing: return ComError(number, "Control array element doesn't exist");
+        case kInvalidPropertyValue: return ComError(number, "Invalid property value");
+        case kInvalidPropertyArrayIndex: return ComError(number, "Invalid property array index");
+        case kFormAlreadyDisplayed: return ComError(number, "Form already displayed; can't show modally");
+    }
+    return ComError(number, "");
+}
 
 Control::Control(const ControlSite& site, ControlKind kind)
     : form_(site.form_),

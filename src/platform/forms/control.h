@@ -5,7 +5,19 @@
 #include <string>
 #include <utility>
 
+#include "platform/com/com_error.h"
+
 namespace platform {
+
+// The errors the forms runtime raises itself, with the runtime's texts.
+enum FormsError : std::int32_t {
+    kControlArrayElementMissing = 340,
+    kInvalidPropertyValue = 380,
+    kInvalidPropertyArrayIndex = 381,
+    kFormAlreadyDisplayed = 400,
+};
+
+ComError MakeFormsError(FormsError number);
 
 class Form;
 class Frame;
@@ -16,7 +28,18 @@ enum class ControlKind : std::uint8_t { Frame, ComboBox, OptionButton, TextBox, 
 
 // What a backend that mirrors the controls is told has changed.
 enum class ControlProperty : std::uint8_t {
-    Caption, Text, List, ListIndex, Value, Left, Top, Width, Height, TabIndex, Enabled, Visible
+    Caption,
+    Text,
+    List,
+    ListIndex,
+    Value,
+    Left,
+    Top,
+    Width,
+    Height,
+    TabIndex,
+    Enabled,
+    Visible
 };
 
 // The design-time values every control has, given by a form's design step. Positions are in

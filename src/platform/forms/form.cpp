@@ -1,13 +1,21 @@
 #include "platform/forms/form.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
-#include "platform/forms/forms_error.h"
-#include "platform/forms/frame.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/option_button.h"
 
 namespace platform {
+
+ControlSlotBase::ControlSlotBase(Form& form) : form_(form) { form.Register(*this); }
+
+void ControlSlotBase::LoadForm() const { form_.Load(); }
+
+void ControlSlotBase::ThrowNotCreated() {
+    throw std::logic_error("the form's design step created no control for this slot");
+}
 
 Form::~Form() {
     FormsBackend& backend = CurrentFormsBackend();
@@ -120,8 +128,7 @@ OptionButton& Form::Create(OptionButtonArray& array, std::int16_t index, const C
 
 void Form::Register(ControlSlotBase& slot) { slots_.push_back(&slot); }
 
-ControlSite Form::SiteFor(const ControlSlotBase& slot, const ControlDesign& design,
-                          std::optional<std::int16_t> index) {
+ControlSite Form::SiteFor(const ControlSlotBase& slot, const ControlDesign& design, std::optional<std::int16_t> index) {
     if (!designing_) throw std::logic_error("controls are created by the form's design step only: " + design.name);
     if (&slot.form_ != this) throw std::logic_error("control slot of another form: " + design.name);
     const bool name_taken = std::any_of(controls_.begin(), controls_.end(), [&](const auto& control) {

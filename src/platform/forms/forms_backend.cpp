@@ -16,8 +16,9 @@ public:
 
 private:
     [[noreturn]] static void Fail() {
-        throw ComError(E_FAIL, "No forms backend is installed: the host must install one before a form, "
-                               "message box or save-file dialog can be shown.");
+        throw ComError(E_FAIL,
+                       "No forms backend is installed: the host must install one before a form, "
+                       "message box or save-file dialog can be shown.");
     }
 };
 

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/forms/forms_error.h"
-
 namespace platform {
 
 void OptionButton::PutValue(bool value) {

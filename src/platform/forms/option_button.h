@@ -4,8 +4,8 @@
 #include <functional>
 #include <map>
 
-#include "platform/forms/captioned_control.h"
 #include "platform/forms/control_slot.h"
+#include "platform/forms/controls.h"
 
 namespace platform {
 
@@ -15,8 +15,7 @@ class OptionButtonArray;
 class OptionButton final : public CaptionedControl {
 public:
     static constexpr ControlKind kKind = ControlKind::OptionButton;
-    OptionButton(const ControlSite& site, OptionButtonArray& array)
-        : CaptionedControl(site, kKind), array_(array) {}
+    OptionButton(const ControlSite& site, OptionButtonArray& array) : CaptionedControl(site, kKind), array_(array) {}
 
     bool Value() const noexcept { return value_; }
     // True chooses this element: the other elements of the array are cleared and, when this one

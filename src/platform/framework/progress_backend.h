@@ -25,7 +25,17 @@ struct ProgressState {
 // Which member of the dialog was called; every call is reported, also one that sets a value the
 // dialog already had.
 enum class ProgressChange {
-    Title, Description, CancelEnabled, Animation, MinRange, MaxRange, StepValue, Step, Message, Show, Hide
+    Title,
+    Description,
+    CancelEnabled,
+    Animation,
+    MinRange,
+    MaxRange,
+    StepValue,
+    Step,
+    Message,
+    Show,
+    Hide
 };
 
 // How a host presents one progress dialog. The dialog calls it after every call of one of its

@@ -3,7 +3,6 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/guid.h"
 #include "platform/framework/progressor.h"
-#include "platform/framework/track_cancel.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #include "platform/raster/block_reader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -17,6 +18,8 @@ struct Window {
 };
 
 void ReadSource(RasterSource& source, const Window& w, std::byte* cells) {
+    assert(w.column >= 0 && w.row >= 0 && w.columns >= 0 && w.rows >= 0);
+    assert(w.columns <= source.Width() - w.column && w.rows <= source.Height() - w.row);
     try {
         source.ReadWindow(w.column, w.row, w.columns, w.rows, cells);
     } catch (const ComError&) {
@@ -74,8 +77,8 @@ public:
         const std::uint64_t window_cells = Count(window.columns) * Count(window.rows);
         const std::uint64_t block_cells = Count(block_.Columns()) * Count(block_.Rows());
 
-        if (window.columns == block_.Columns() && window.rows == block_.Rows() &&
-            columns_.count == block_.Columns() && rows_.count == block_.Rows()) {
+        if (window.columns == block_.Columns() && window.rows == block_.Rows() && columns_.count == block_.Columns() &&
+            rows_.count == block_.Rows()) {
             CellForCell(window);
         } else if (window_cells <= block_cells) {
             FromOneWindow(window);
@@ -93,8 +96,8 @@ private:
     // block keeps them in strips: read a bounded chunk of rows at a time and store each row.
     void CellForCell(const Window& window) {
         const std::size_t row_bytes = Index(window.columns) * cell_bytes_;
-        const auto chunk_rows = static_cast<std::int32_t>(
-            std::clamp<std::size_t>(kChunkBytes / row_bytes, 1, Index(window.rows)));
+        const auto chunk_rows =
+            static_cast<std::int32_t>(std::clamp<std::size_t>(kChunkBytes / row_bytes, 1, Index(window.rows)));
         const auto scratch = Scratch(Index(chunk_rows) * row_bytes);
         for (std::int32_t first = 0; first < window.rows; first += chunk_rows) {
             const std::int32_t rows = std::min(chunk_rows, window.rows - first);
@@ -143,8 +146,7 @@ private:
                 const std::int32_t piece_start = columns_.source_index[Index(c)];
                 std::int32_t end = c;
                 while (end < column_end && columns_.source_index[Index(end)] - piece_start < piece_limit) ++end;
-                const Window piece{piece_start, source_row,
-                                   columns_.source_index[Index(end - 1)] - piece_start + 1, 1};
+                const Window piece{piece_start, source_row, columns_.source_index[Index(end - 1)] - piece_start + 1, 1};
                 ReadSource(source_, piece, scratch.get());
                 SampleRow(r, c, end - c, scratch.get(), piece_start);
                 c = end;
@@ -162,16 +164,16 @@ private:
 
 }  // namespace
 
-void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const GridFrame& grid,
-               std::int64_t column, std::int64_t row, PixelBlock& block, double outside_value) {
+void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const GridFrame& grid, std::int64_t column,
+               std::int64_t row, PixelBlock& block, double outside_value) {
     const MapExtent& e = grid.extent;
     const MapExtent& s = source_frame.grid.extent;
-    const AxisSampling columns = SampleAxis({e.xmin, (e.xmax - e.xmin) / grid.width, 1.0, grid.width},
-                                            {s.xmin, source_frame.cell_width, 1.0, source_frame.grid.width},
-                                            column, block.Columns());
-    const AxisSampling rows = SampleAxis({e.ymax, (e.ymax - e.ymin) / grid.height, -1.0, grid.height},
-                                         {s.ymax, source_frame.cell_height, -1.0, source_frame.grid.height},
-                                         row, block.Rows());
+    const AxisSampling columns =
+        SampleAxis({e.xmin, (e.xmax - e.xmin) / grid.width, 1.0, grid.width},
+                   {s.xmin, source_frame.cell_width, 1.0, source_frame.grid.width}, column, block.Columns());
+    const AxisSampling rows =
+        SampleAxis({e.ymax, (e.ymax - e.ymin) / grid.height, -1.0, grid.height},
+                   {s.ymax, source_frame.cell_height, -1.0, source_frame.grid.height}, row, block.Rows());
     block.SetInside(columns.first, columns.count, rows.first, rows.count, outside_value);
     if (columns.count == 0 || rows.count == 0) return;
     BlockFill(source, block, columns, rows).Run();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/raster/pixel_block_object.h"
+#include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_source.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ struct SourceFrame {
 // `source` at its centre (nearest source cell); cells outside the source or outside the grid
 // read as `outside_value`. Reads only the source window the block covers, and holds at most
 // one block's worth of cells besides the block. Source failures come out as ComError.
-void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const GridFrame& grid,
-               std::int64_t column, std::int64_t row, PixelBlock& block, double outside_value);
+void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const GridFrame& grid, std::int64_t column,
+               std::int64_t row, PixelBlock& block, double outside_value);
 
 }  // namespace platform

@@ -26,9 +26,8 @@ void PixelBlockCursor::InitByRaster(IRaster* raster) {
 void PixelBlockCursor::UpdateBlockSize(std::int32_t width, std::int32_t height) {
     HostCall("IPixelBlockCursor.UpdateBlockSize");
     if (width <= 0 || height <= 0) {
-        throw ComError(E_INVALIDARG, "The cursor's block size must be at least 1 x 1 cells; " +
-                                         std::to_string(width) + " x " + std::to_string(height) +
-                                         " was asked for.");
+        throw ComError(E_INVALIDARG, "The cursor's block size must be at least 1 x 1 cells; " + std::to_string(width) +
+                                         " x " + std::to_string(height) + " was asked for.");
     }
     block_width_ = width;
     block_height_ = height;

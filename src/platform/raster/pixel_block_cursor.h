@@ -4,7 +4,6 @@
 
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
-#include "platform/raster/pixel_block.h"
 #include "platform/raster/raster.h"
 
 namespace platform {

@@ -36,8 +36,8 @@ public:
     // (column, row), row 0 being the top row: in the native type, row-major from the window's
     // top row, PixelByteSize(CellType()) bytes a cell, a complex cell as its (real, imaginary)
     // pair. The window always lies inside the grid. Throws ComError with a description on failure.
-    virtual void ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns,
-                            std::int32_t rows, void* cells) = 0;
+    virtual void ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
+                            void* cells) = 0;
 };
 
 // The raster over a source; the object also answers IRasterProps and IRasterBandCollection,

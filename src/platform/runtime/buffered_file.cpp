@@ -45,7 +45,8 @@ int BufferedFile::WriteLines(const char* data, std::size_t size, std::size_t& do
     if (error != 0 && done > 0) {
         // A line cut by the failure is taken back, so that the file holds whole lines only.
         const void* last_end = memrchr(data, '\n', done);
-        const std::size_t whole = last_end == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(last_end) - data) + 1;
+        const std::size_t whole =
+            last_end == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(last_end) - data) + 1;
         if (whole < done && ::ftruncate(descriptor_, written_ + static_cast<off_t>(whole)) == 0 &&
             ::lseek(descriptor_, written_ + static_cast<off_t>(whole), SEEK_SET) >= 0) {
             done = whole;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <sys/types.h>
+#include <cassert>
+#include <cstddef>
 
 #include <memory>
 #include <string>
@@ -52,11 +53,13 @@ public:
 
 private:
     void RequireOpen() const {
-        if (!IsOpen()) [[unlikely]] ThrowClosed();
+        if (!IsOpen()) [[unlikely]]
+            ThrowClosed();
     }
     [[noreturn]] static void ThrowClosed();
     // Appends to the chunk, which has room for them, `utf8` converted and `line_end`.
     void StoreText(std::string_view utf8, std::string_view line_end) noexcept {
+        assert(utf8.size() + line_end.size() <= chunk_size_ - used_);
         char* at = chunk_.get() + used_;
         at += EncodeWindows1252(utf8, at);
         // A line end is a byte or two, stored one by one rather than through a call.

@@ -1,13 +1,13 @@
 #include "platform/runtime/sequential_file.h"
 
 #include <array>
+#include <charconv>
 #include <memory>
 #include <utility>
 
 #include "platform/com/com_error.h"
 #include "platform/runtime/buffered_file.h"
 #include "platform/runtime/host_path.h"
-#include "platform/runtime/print_form.h"
 
 namespace platform {
 namespace {
@@ -52,9 +52,17 @@ void OpenForOutput(int number, const std::string& path) {
 
 void PrintLine(int number, std::string_view text) { OpenFile(number).WriteText(text, kLineEnd); }
 
-void PrintNumber(int number, std::int32_t value) { OpenFile(number).WriteText(PrintForm(value), kLineEnd); }
+std::string PrintForm(std::int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    std::string text;
+    if (value >= 0) text += ' ';
+    text.append(digits, result.ptr);
+    text += ' ';
+    return text;
+}
 
-void PrintNumber(int number, double value) { OpenFile(number).WriteText(PrintForm(value), kLineEnd); }
+void PrintNumber(int number, std::int32_t value) { OpenFile(number).WriteText(PrintForm(value), kLineEnd); }
 
 void Close(int number) {
     std::unique_ptr<BufferedFile> file = std::move(Slot(number));

@@ -24,9 +24,13 @@ void OpenForOutput(int number, const std::string& path);
 // Print statements of one item each, ending the line with CR LF; PrintLine writes its text
 // unchanged. A number that is not open raises 52.
 void PrintLine(int number, std::string_view text);
-// The number's print form (print_form.h), then CR LF: "-2 " for -2.
+// The number's print form, then CR LF: "-2 " for -2.
 void PrintNumber(int number, std::int32_t value);
-void PrintNumber(int number, double value);
+
+// The runtime's print form of a whole number, as a print statement writes it: a blank where the
+// minus sign would stand when the number is not negative, the digits, and one blank behind them
+// (" 5 ", "-2 ").
+std::string PrintForm(std::int32_t value);
 
 // Writes out what is buffered, closes the file and frees its number, which is freed even when
 // writing out fails and raises its error. A number that is not open is left alone; one outside

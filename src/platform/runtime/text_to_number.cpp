@@ -73,8 +73,6 @@ double TextToDouble(std::string_view text, std::string_view decimal_separator) {
     return value;
 }
 
-double TextToDouble(std::string_view text) {
-    return TextToDouble(text, CurrentUserLocale().decimal_separator);
-}
+double TextToDouble(std::string_view text) { return TextToDouble(text, CurrentUserLocale().decimal_separator); }
 
 }  // namespace platform

@@ -43,7 +43,8 @@ TEST_F(ClassFactoryTest, CreatesAnObjectAndHandsOutTheInterfaceAskedFor) {
 TEST_F(ClassFactoryTest, RefusesAggregationWithoutMakingAnObject) {
     const ComPtr<Probe> outer = MakeObject<Probe>();
     void* object = outer.Get();
-    EXPECT_EQ(probes_->CreateInstance(static_cast<IOther*>(outer.Get()), platform::IUnknown::iid, &object), platform::CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(probes_->CreateInstance(static_cast<IOther*>(outer.Get()), platform::IUnknown::iid, &object),
+              platform::CLASS_E_NOAGGREGATION);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(g_live_probes, 1);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +9,7 @@
 #include "platform/com/com_error.h"
 #include "platform/com/file_registration_store.h"
 #include "platform/com/registration_store.h"
-#include "tests/platform/com/temporary_directory.h"
+#include "tests/support/files.h"
 
 namespace com_test {
 namespace {
@@ -19,6 +18,8 @@ using platform::ClassRegistration;
 using platform::ComError;
 using platform::GUID;
 using platform::RegistrationStore;
+using support::FileBytes;
+using support::WriteFile;
 
 ClassRegistration Record(std::uint8_t n, std::string progid) {
     ClassRegistration r;
@@ -32,20 +33,6 @@ ClassRegistration Record(std::uint8_t n, std::string progid) {
     return r;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    ASSERT_TRUE(out.flush()) << path;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::string text(std::filesystem::file_size(path), '\0');
-    std::ifstream in(path, std::ios::binary);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    EXPECT_TRUE(in) << path;
-    return text;
-}
-
 // The behaviour every store shares, run over each kind.
 struct StoreKind {
     const char* name;
@@ -54,7 +41,7 @@ struct StoreKind {
 
 class EveryStoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:
-    TemporaryDirectory directory_;
+    support::ScratchFolder directory_;
     std::unique_ptr<RegistrationStore> store_ = GetParam().make(directory_.Path());
 };
 
@@ -112,7 +99,8 @@ TEST_P(EveryStoreTest, AProgIdClaimedTwiceNamesTheClassRegisteredLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, EveryStoreTest,
-    ::testing::Values(StoreKind{"Memory", [](const std::filesystem::path&) -> std::unique_ptr<RegistrationStore> {
+    ::testing::Values(StoreKind{"Memory",
+                                [](const std::filesystem::path&) -> std::unique_ptr<RegistrationStore> {
                                     return std::make_unique<platform::MemoryRegistrationStore>();
                                 }},
                       StoreKind{"File",
@@ -135,7 +123,7 @@ protected:
         return ComError(0, "");
     }
 
-    TemporaryDirectory directory_;
+    support::ScratchFolder directory_;
 };
 
 TEST_F(FileStoreTest, EveryFieldSurvivesAReload) {
@@ -233,13 +221,18 @@ TEST_F(FileStoreTest, AMalformedFileRaisesAnErrorNamingTheFileAndLine) {
         {"type library that is no GUID", section + "TypeLib=1.0\n", "line 2"},
         {"unknown escape", section + "LibraryPath=C:\\lib.so\n", "line 2"},
         {"backslash at the end", section + "LibraryPath=/lib.so\\\n", "line 2"},
-        {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), "line 1"},
+        {"binary bytes",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0",
+                     9),
+         "line 1"},
     };
     for (const Case& c : cases) {
         WriteFile(File(), c.text);
         const ComError error = RaisedByReading();
         EXPECT_EQ(error.Number(), platform::REGDB_E_INVALIDVALUE) << c.name;
-        EXPECT_NE(error.Description().find(File().string()), std::string::npos) << c.name << ": " << error.Description();
+        EXPECT_NE(error.Description().find(File().string()), std::string::npos)
+            << c.name << ": " << error.Description();
         EXPECT_NE(error.Description().find(c.line), std::string::npos) << c.name << ": " << error.Description();
     }
 }
@@ -248,7 +241,7 @@ TEST_F(FileStoreTest, AMalformedFileIsLeftAsItIsByAChange) {
     const std::string text = "not a registration file\n";
     WriteFile(File(), text);
     EXPECT_THROW(platform::FileRegistrationStore(File()).Register(Record(1, "Maps.First")), ComError);
-    EXPECT_EQ(ReadFile(File()), text);
+    EXPECT_EQ(FileBytes(File()), text);
 }
 
 TEST(CurrentRegistrationStoreTest, IsTheStoreAHostSetAndAnEmptyMemoryStoreAfterNullptr) {

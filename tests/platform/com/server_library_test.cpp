@@ -7,12 +7,11 @@
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
 #include "platform/com/file_registration_store.h"
-#include "platform/com/module_path.h"
 #include "platform/com/registration_store.h"
 #include "platform/com/server_entry_points.h"
 #include "tests/platform/com/scoped_store.h"
-#include "tests/platform/com/temporary_directory.h"
 #include "tests/platform/com/tiny_server.h"
+#include "tests/support/files.h"
 
 namespace com_test {
 namespace {
@@ -174,7 +173,7 @@ TEST_F(ServerLibraryTest, LoadsALibraryOnceUnderAnyOfItsNames) {
 }
 
 TEST_F(ServerLibraryTest, TheRegistrationReachesThroughAFileStoreToTheNextProcess) {
-    TemporaryDirectory directory;
+    support::ScratchFolder directory;
     const std::filesystem::path file = directory.Path() / "classes.reg";
     {
         const ScopedRegistrationStore registering(std::make_shared<platform::FileRegistrationStore>(file));

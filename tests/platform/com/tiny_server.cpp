@@ -6,7 +6,6 @@
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "platform/com/hresult_boundary.h"
-#include "platform/com/module_path.h"
 #include "platform/com/registration_store.h"
 #include "platform/com/server_entry_points.h"
 #include "platform/com/server_lifetime.h"

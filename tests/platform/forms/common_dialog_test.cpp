@@ -176,11 +176,10 @@ TEST_F(CommonDialogTest, EveryMemberIsAHostCallThatCanFail) {
     Apply(ExportSettings(6));
     User().ChooseFile(chosen.Name());
     form_.dlgSave->ShowSave();
-    EXPECT_EQ(faults.Calls(),
-              (std::vector<std::string>{"CommonDialog.PutFilter", "CommonDialog.PutDialogTitle",
-                                        "CommonDialog.PutFileName", "CommonDialog.PutInitDir",
-                                        "CommonDialog.PutCancelError", "CommonDialog.PutFlags",
-                                        "CommonDialog.ShowSave"}));
+    EXPECT_EQ(faults.Calls(), (std::vector<std::string>{"CommonDialog.PutFilter", "CommonDialog.PutDialogTitle",
+                                                        "CommonDialog.PutFileName", "CommonDialog.PutInitDir",
+                                                        "CommonDialog.PutCancelError", "CommonDialog.PutFlags",
+                                                        "CommonDialog.ShowSave"}));
 
     forms_.ClearRecords();
     faults.FailCall(1, platform::E_FAIL, "injected");

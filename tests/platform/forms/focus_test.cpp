@@ -40,17 +40,21 @@ TEST_F(FocusTest, FirstFocusIsTheLowestTabIndexThatCanTakeIt) {
         {"its frame disabled", [](TestForm& f) { f.framInput->PutEnabled(false); }, "cmdAction"},
         {"its frame hidden", [](TestForm& f) { f.framInput->PutVisible(false); }, "cmdAction"},
         {"a lower tab index given in code", [](TestForm& f) { f.cmdHide->PutTabIndex(0); }, "cmdHide"},
-        {"only the options left", [](TestForm& f) {
+        {"only the options left",
+         [](TestForm& f) {
              f.framInput->PutEnabled(false);
              f.cmdAction->PutEnabled(false);
              f.cmdHide->PutVisible(false);
-         }, "optChoice(1)"},
-        {"nothing that can take it", [](TestForm& f) {
+         },
+         "optChoice(1)"},
+        {"nothing that can take it",
+         [](TestForm& f) {
              f.framInput->PutEnabled(false);
              f.cmdAction->PutEnabled(false);
              f.cmdHide->PutEnabled(false);
              f.framChoice->PutVisible(false);
-         }, std::nullopt},
+         },
+         std::nullopt},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);

@@ -6,14 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/forms/combo_box.h"
-#include "platform/forms/command_button.h"
-#include "platform/forms/common_dialog_control.h"
+#include "platform/forms/common_dialog.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/forms/frame.h"
-#include "platform/forms/label.h"
 #include "platform/forms/option_button.h"
-#include "platform/forms/text_box.h"
 
 namespace forms_test {
 
@@ -50,22 +46,45 @@ protected:
             .PutCaption("Value:");
         Create(framInput, {.name = "framInput", .left = 120, .top = 480, .width = 4500, .height = 1000, .tab_index = 1})
             .PutCaption("Input");
-        Create(txtValue, {.name = "txtValue", .container = &framInput, .left = 120, .top = 240, .width = 1900,
-                          .height = 375, .tab_index = 2});
-        Create(comboKind, {.name = "comboKind", .container = &framInput, .left = 2160, .top = 240, .width = 2000,
-                           .height = 315, .tab_index = 3})
+        Create(txtValue, {.name = "txtValue",
+                          .container = &framInput,
+                          .left = 120,
+                          .top = 240,
+                          .width = 1900,
+                          .height = 375,
+                          .tab_index = 2});
+        Create(comboKind, {.name = "comboKind",
+                           .container = &framInput,
+                           .left = 2160,
+                           .top = 240,
+                           .width = 2000,
+                           .height = 315,
+                           .tab_index = 3})
             .PutText("first");
         Create(cmdAction, {.name = "cmdAction", .left = 120, .top = 3000, .width = 1095, .height = 375, .tab_index = 4})
             .PutCaption("Act");
         Create(cmdHide, {.name = "cmdHide", .left = 1400, .top = 3000, .width = 1095, .height = 375, .tab_index = 5})
             .PutCaption("Hide");
-        Create(framChoice, {.name = "framChoice", .left = 120, .top = 1600, .width = 4500, .height = 615, .tab_index = 6})
+        Create(framChoice,
+               {.name = "framChoice", .left = 120, .top = 1600, .width = 4500, .height = 615, .tab_index = 6})
             .PutCaption("Choice");
-        Create(optChoice, 1, {.name = "optChoice", .container = &framChoice, .left = 120, .top = 240, .width = 1095,
-                              .height = 255, .tab_index = 7})
+        Create(optChoice, 1,
+               {.name = "optChoice",
+                .container = &framChoice,
+                .left = 120,
+                .top = 240,
+                .width = 1095,
+                .height = 255,
+                .tab_index = 7})
             .PutCaption("One");
-        Create(optChoice, 2, {.name = "optChoice", .container = &framChoice, .left = 1440, .top = 240, .width = 1095,
-                              .height = 255, .tab_index = 8})
+        Create(optChoice, 2,
+               {.name = "optChoice",
+                .container = &framChoice,
+                .left = 1440,
+                .top = 240,
+                .width = 1095,
+                .height = 255,
+                .tab_index = 8})
             .PutCaption("Two");
         Create(dlgSave, {.name = "dlgSave"});
 

@@ -58,8 +58,8 @@ std::shared_ptr<RecordingSource> CountingSource(PixelType type, std::int32_t col
         for (std::int32_t x = 0; x < block.Width(); ++x) {
             const double got = block.GetVal(0, x, y).ToDouble();
             if (got != expected(x, y)) {
-                return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") reads " << got
-                                                     << " instead of " << expected(x, y);
+                return ::testing::AssertionFailure()
+                       << "cell (" << x << ", " << y << ") reads " << got << " instead of " << expected(x, y);
             }
         }
     }
@@ -102,7 +102,8 @@ TEST_P(BlockLayout, CellForCellFromInsideTheSource) {
         EXPECT_EQ(window.column, 2);
         EXPECT_EQ(window.columns, w);
     }
-    EXPECT_TRUE(HoldsEveryCell(*block, [&](std::int32_t x, std::int32_t y) { return SourceValue(w + 4, x + 2, y + 1); }));
+    EXPECT_TRUE(
+        HoldsEveryCell(*block, [&](std::int32_t x, std::int32_t y) { return SourceValue(w + 4, x + 2, y + 1); }));
 }
 
 // Cells half the source's size: one window is read and each source cell lands in four cells.
@@ -115,9 +116,8 @@ TEST_P(BlockLayout, OneWindowForFinerCells) {
     ComPtr<platform::IRaster> raster = RasterOver(source, w, h, w / 2.0, source_rows - h / 2.0, source_rows);
     auto block = raster_test::ReadBlock(*raster, 0, 0, w, h);
     EXPECT_EQ(source->windows.size(), 1U);
-    EXPECT_TRUE(HoldsEveryCell(*block, [&](std::int32_t x, std::int32_t y) {
-        return SourceValue(source_columns, x / 2, y / 2);
-    }));
+    EXPECT_TRUE(HoldsEveryCell(
+        *block, [&](std::int32_t x, std::int32_t y) { return SourceValue(source_columns, x / 2, y / 2); }));
 }
 
 // A block that reaches past the grid on every side: its source cells start inside a strip.
@@ -142,9 +142,8 @@ TEST_P(BlockLayout, RowByRowForCoarserCells) {
     ComPtr<platform::IRaster> raster = RasterOver(source, w, h, 3 * w, 0, 3 * h);
     auto block = raster_test::ReadBlock(*raster, 0, 0, w, h);
     EXPECT_TRUE(AllOneRow(source->windows));
-    EXPECT_TRUE(HoldsEveryCell(*block, [&](std::int32_t x, std::int32_t y) {
-        return SourceValue(3 * w, 3 * x + 1, 3 * y + 1);
-    }));
+    EXPECT_TRUE(HoldsEveryCell(
+        *block, [&](std::int32_t x, std::int32_t y) { return SourceValue(3 * w, 3 * x + 1, 3 * y + 1); }));
 }
 
 // "Float_33": the pixel type and the block's width.
@@ -156,8 +155,7 @@ std::string LayoutName(const ::testing::TestParamInfo<BlockLayout::ParamType>& p
 const std::int32_t kStripEdgeWidths[] = {1, 31, 32, 33, 64, 65, 1000};
 
 INSTANTIATE_TEST_SUITE_P(StripEdges, BlockLayout,
-                         ::testing::Combine(::testing::Values(PixelType::Float, PixelType::Double,
-                                                              PixelType::DComplex),
+                         ::testing::Combine(::testing::Values(PixelType::Float, PixelType::Double, PixelType::DComplex),
                                             ::testing::ValuesIn(kStripEdgeWidths)),
                          LayoutName);
 
@@ -180,16 +178,14 @@ TEST_P(RepeatedRows, RowByRowCopiesARepeatedRow) {
         if (rows_read.empty() || rows_read.back() != windows[i].row) rows_read.push_back(windows[i].row);
     }
     EXPECT_EQ(rows_read, (std::vector<std::int32_t>{0, 1, 2}));
-    EXPECT_TRUE(HoldsEveryCell(*block, [&](std::int32_t x, std::int32_t y) {
-        return SourceValue(3 * w, 3 * x + 1, y / 2);
-    }));
+    EXPECT_TRUE(
+        HoldsEveryCell(*block, [&](std::int32_t x, std::int32_t y) { return SourceValue(3 * w, 3 * x + 1, y / 2); }));
 }
 
 const std::int32_t kWideEnoughWidths[] = {31, 32, 33, 64, 65, 1000};
 
 INSTANTIATE_TEST_SUITE_P(StripEdges, RepeatedRows,
-                         ::testing::Combine(::testing::Values(PixelType::Float, PixelType::Double,
-                                                              PixelType::DComplex),
+                         ::testing::Combine(::testing::Values(PixelType::Float, PixelType::Double, PixelType::DComplex),
                                             ::testing::ValuesIn(kWideEnoughWidths)),
                          LayoutName);
 

@@ -65,10 +65,18 @@ struct Unholdable {
 // Values are refused rather than silently truncated or wrapped.
 TEST(MemoryRasterSource, RefusesValuesItsPixelTypeCannotHold) {
     const Unholdable cases[] = {
-        {PixelType::U1, 2},        {PixelType::U2, 4},          {PixelType::U4, 16},
-        {PixelType::UChar, 256},   {PixelType::UChar, -1},      {PixelType::Char, 128},
-        {PixelType::Short, 2.5},   {PixelType::UShort, 65536},  {PixelType::Long, 2147483648.0},
-        {PixelType::ULong, -1},    {PixelType::Int64, 0x1p63},  {PixelType::UInt64, 0x1p64},
+        {PixelType::U1, 2},
+        {PixelType::U2, 4},
+        {PixelType::U4, 16},
+        {PixelType::UChar, 256},
+        {PixelType::UChar, -1},
+        {PixelType::Char, 128},
+        {PixelType::Short, 2.5},
+        {PixelType::UShort, 65536},
+        {PixelType::Long, 2147483648.0},
+        {PixelType::ULong, -1},
+        {PixelType::Int64, 0x1p63},
+        {PixelType::UInt64, 0x1p64},
         {PixelType::Long, std::numeric_limits<double>::quiet_NaN()},
     };
     for (const Unholdable& c : cases) {

@@ -22,8 +22,7 @@ void PrintTo(const Handed& h, std::ostream* os) {
 }
 
 // Walks the raster as the exports do and notes what each NextBlock handed over.
-std::vector<Handed> Walk(const ComPtr<platform::IRaster>& raster, std::int32_t block_width,
-                         std::int32_t block_height) {
+std::vector<Handed> Walk(const ComPtr<platform::IRaster>& raster, std::int32_t block_width, std::int32_t block_height) {
     ComPtr<platform::IPixelBlockCursor> cursor = platform::NewPixelBlockCursor();
     cursor->InitByRaster(raster.Get());
     cursor->UpdateBlockSize(block_width, block_height);
@@ -42,7 +41,8 @@ ComPtr<platform::IRaster> Grid(std::int32_t columns, std::int32_t rows) {
     grid.columns = columns;
     grid.rows = rows;
     grid.pixel_type = platform::PixelType::UChar;
-    return headless::MakeMemoryRaster(grid, std::vector<double>(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 7));
+    return headless::MakeMemoryRaster(
+        grid, std::vector<double>(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 7));
 }
 
 struct CursorCase {
@@ -61,12 +61,16 @@ TEST_P(CursorOrder, HandsBlocksOverInGridOrderCutAtTheEdge) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CursorOrder,
     ::testing::Values(
-        CursorCase{"ColumnBlocksOfAWideGrid", 2500, 2, 1000, 2,
-                   {{0, 0, 1000, 2}, {1000, 0, 1000, 2}, {2000, 0, 500, 2}}},
+        CursorCase{
+            "ColumnBlocksOfAWideGrid", 2500, 2, 1000, 2, {{0, 0, 1000, 2}, {1000, 0, 1000, 2}, {2000, 0, 500, 2}}},
         CursorCase{"RowBlocksOfATallGrid", 3, 1001, 3, 1000, {{0, 0, 3, 1000}, {0, 1000, 3, 1}}},
         CursorCase{"OneBlockOfANarrowGrid", 999, 1, 1000, 1, {{0, 0, 999, 1}}},
         CursorCase{"ExactFit", 2000, 1, 1000, 1, {{0, 0, 1000, 1}, {1000, 0, 1000, 1}}},
-        CursorCase{"LeftToRightThenTopToBottom", 5, 3, 2, 2,
+        CursorCase{"LeftToRightThenTopToBottom",
+                   5,
+                   3,
+                   2,
+                   2,
                    {{0, 0, 2, 2}, {2, 0, 2, 2}, {4, 0, 1, 2}, {0, 2, 2, 1}, {2, 2, 2, 1}, {4, 2, 1, 1}}},
         CursorCase{"BlockLargerThanTheGrid", 4, 3, 100000, 100000, {{0, 0, 4, 3}}}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -84,8 +88,7 @@ TEST(PixelBlockCursor, BlocksHoldTheirCellsOfTheRaster) {
     while (auto block = cursor->NextBlock(column, row, width, height)) {
         blocks.push_back(raster_test::Cells(*block.As<platform::IPixelBlock3>()));
     }
-    const std::vector<std::vector<double>> expected = {{1, 2, 6, 7}, {3, 4, 8, 9}, {5, 10},
-                                                       {11, 12},     {13, 14},     {15}};
+    const std::vector<std::vector<double>> expected = {{1, 2, 6, 7}, {3, 4, 8, 9}, {5, 10}, {11, 12}, {13, 14}, {15}};
     EXPECT_EQ(blocks, expected);
 }
 

@@ -21,8 +21,8 @@ struct PixelTypeCase {
     std::int32_t code;
     std::size_t bytes;
     VarType var_type;
-    double sample;        // a value the type holds, read back unchanged
-    double lowest;        // the least value a cell of the type reads as
+    double sample;  // a value the type holds, read back unchanged
+    double lowest;  // the least value a cell of the type reads as
 };
 
 constexpr double kFloatLowest = -static_cast<double>(std::numeric_limits<float>::max());

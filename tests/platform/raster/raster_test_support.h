@@ -9,7 +9,6 @@
 #include "platform/geometry/envelope.h"
 #include "platform/geometry/pnt.h"
 #include "platform/raster/pixel_block.h"
-#include "platform/raster/pixel_block_limit.h"
 #include "platform/raster/raster.h"
 #include "platform/raster/raster_props.h"
 #include "platform/raster/raster_source.h"

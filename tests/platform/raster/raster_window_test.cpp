@@ -81,9 +81,9 @@ TEST_F(NarrowedRaster, ASnappedWindowInsideReadsItsCells) {
 TEST_F(NarrowedRaster, CellsBeyondTheSourceReadAsNoData) {
     // The raster's own extent typed into the boxes: one column and one row more, east and north.
     Narrow(5, 4, 1000, 5000, 1125, 5100);
-    EXPECT_EQ(ReadAll(raster_), (std::vector<double>{N, N, N, N, N,  //
-                                                     1, 2, 3, 4, N,  //
-                                                     5, 6, 7, 8, N,  //
+    EXPECT_EQ(ReadAll(raster_), (std::vector<double>{N, N,  N,  N,  N,  //
+                                                     1, 2,  3,  4,  N,  //
+                                                     5, 6,  7,  8,  N,  //
                                                      9, 10, 11, 12, N}));
     // A window west of the raster, reaching one cell into it.
     Narrow(2, 1, 975, 5050, 1025, 5075);

@@ -11,7 +11,7 @@
 #include "hosts/headless/raster/memory_raster_source.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
-#include "platform/raster/pixel_block_object.h"
+#include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 #include "tests/platform/raster/raster_test_support.h"
@@ -62,8 +62,7 @@ TEST_P(Refused, AsAComErrorWithADescription) {
     }
 }
 
-std::function<void()> CreateBlock(double columns, double rows,
-                                  platform::PixelType type = platform::PixelType::Double) {
+std::function<void()> CreateBlock(double columns, double rows, platform::PixelType type = platform::PixelType::Double) {
     return [=] { SmallRaster(type)->CreatePixelBlock(Pnt(columns, rows).Get()); };
 }
 
@@ -171,8 +170,8 @@ private:
 };
 
 TEST(SourceFailure, ReachesTheReaderAsAComError) {
-    auto own = platform::CreateRaster(std::make_shared<FailingSource>(
-        [] { throw platform::ComError(platform::E_FAIL, "The dataset went away."); }));
+    auto own = platform::CreateRaster(
+        std::make_shared<FailingSource>([] { throw platform::ComError(platform::E_FAIL, "The dataset went away."); }));
     try {
         raster_test::ReadBlock(*own, 0, 0, 2, 2);
         ADD_FAILURE() << "the read succeeded";
@@ -181,8 +180,8 @@ TEST(SourceFailure, ReachesTheReaderAsAComError) {
         EXPECT_EQ(error.Description(), "The dataset went away.");
     }
 
-    auto plain = platform::CreateRaster(
-        std::make_shared<FailingSource>([] { throw std::runtime_error("disk unreadable"); }));
+    auto plain =
+        platform::CreateRaster(std::make_shared<FailingSource>([] { throw std::runtime_error("disk unreadable"); }));
     try {
         raster_test::ReadBlock(*plain, 0, 0, 2, 2);
         ADD_FAILURE() << "the read succeeded";

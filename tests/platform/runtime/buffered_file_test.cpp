@@ -11,20 +11,21 @@
 
 #include "platform/com/com_error.h"
 #include "tests/platform/runtime/file_test_support.h"
+#include "tests/support/files.h"
 
 namespace platform {
 namespace {
 
 using runtime_testing::RaisedError;
-using runtime_testing::ReadBytes;
-using runtime_testing::TempDirectory;
-using runtime_testing::WriteBytes;
+using support::FileBytes;
+using support::ScratchTmpdir;
+using support::WriteFile;
 
 constexpr const char* kFullDisk = "/dev/full";
 
 class BufferedFileTest : public ::testing::Test {
 protected:
-    TempDirectory temp_;
+    ScratchTmpdir temp_;
 };
 
 // Texts that straddle every chunk size below: characters of two and three bytes, texts longer
@@ -36,34 +37,39 @@ TEST_P(BufferedFileChunks, FileHoldsEveryTextInOrder) {
         std::string utf8;
         std::string line_end;
     };
-    const std::vector<Piece> pieces{
-        {"#TITLE", "\r\n"},   {"caf\xC3\xA9", "\r\n"},          {"", "\r\n"},
-        {"\xE2\x82\xAC\xE6\x97\xA5", ""}, {std::string(40, 'x') + "\xC3\xA9", "\n"}, {"-2 ", "\r\n"},
-        {"", ""},             {"tail", ""}};
+    const std::vector<Piece> pieces{{"#TITLE", "\r\n"},
+                                    {"caf\xC3\xA9", "\r\n"},
+                                    {"", "\r\n"},
+                                    {"\xE2\x82\xAC\xE6\x97\xA5", ""},
+                                    {std::string(40, 'x') + "\xC3\xA9", "\n"},
+                                    {"-2 ", "\r\n"},
+                                    {"", ""},
+                                    {"tail", ""}};
     const std::string path = temp_.File("chunks.dat");
     BufferedFile file(path, BufferedFile::Existing::kReplace, GetParam());
     for (const Piece& piece : pieces) file.WriteText(piece.utf8, piece.line_end);
     file.Close();
-    EXPECT_EQ(ReadBytes(path), "#TITLE\r\ncaf\xE9\r\n\r\n\x80?" + std::string(40, 'x') + "\xE9\n-2 \r\ntail");
+    EXPECT_EQ(FileBytes(path), "#TITLE\r\ncaf\xE9\r\n\r\n\x80?" + std::string(40, 'x') + "\xE9\n-2 \r\ntail");
 }
 
 INSTANTIATE_TEST_SUITE_P(ChunkSizes, BufferedFileChunks,
-                         ::testing::Values(1, 2, 3, 7, 8, 16, 64, BufferedFile::kDefaultChunkSize));
+                         ::testing::Values(1, 2, 3, 7, 8, 16, 64, BufferedFile::kDefaultChunkSize),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(BufferedFileTest, ReplacingEmptiesAnExistingFile) {
     const std::string path = temp_.File("old.dat");
-    WriteBytes(path, "an older and longer content\r\n");
+    WriteFile(path, "an older and longer content\r\n");
     BufferedFile file(path, BufferedFile::Existing::kReplace);
     file.WriteText("new");
     file.Close();
-    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(FileBytes(path), "new");
 }
 
 TEST_F(BufferedFileTest, RefusingLeavesAnExistingFileAlone) {
     const std::string path = temp_.File("old.dat");
-    WriteBytes(path, "kept");
+    WriteFile(path, "kept");
     EXPECT_EQ(RaisedError([&] { BufferedFile file(path, BufferedFile::Existing::kRefuse); }), kFileAlreadyExists);
-    EXPECT_EQ(ReadBytes(path), "kept");
+    EXPECT_EQ(FileBytes(path), "kept");
 }
 
 TEST_F(BufferedFileTest, OpeningFailuresRaiseTheirFileErrors) {
@@ -81,7 +87,7 @@ TEST_F(BufferedFileTest, UnclosedFileIsWrittenOutWhenDestroyed) {
         BufferedFile file(path, BufferedFile::Existing::kReplace);
         file.WriteText("written", "\n");
     }
-    EXPECT_EQ(ReadBytes(path), "written\n");
+    EXPECT_EQ(FileBytes(path), "written\n");
 }
 
 TEST_F(BufferedFileTest, ClosedFileRefusesWritesAndClosesOnlyOnce) {
@@ -156,10 +162,10 @@ TEST_F(BufferedFileTest, WriteCutShortLeavesOnlyWholeLines) {
         BufferedFile file(path, BufferedFile::Existing::kReplace, 64);
         for (int i = 0; i < 3; ++i) file.WriteText("line of ten", "\r\n");  // 13 bytes each
         EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
-        EXPECT_EQ(ReadBytes(path), "line of ten\r\n");
+        EXPECT_EQ(FileBytes(path), "line of ten\r\n");
         EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
     }
-    EXPECT_EQ(ReadBytes(path), "line of ten\r\n");
+    EXPECT_EQ(FileBytes(path), "line of ten\r\n");
 }
 
 }  // namespace

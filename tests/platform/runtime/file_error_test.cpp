@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
@@ -28,16 +29,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrnoCase{ENOENT, kPathNotFound}, ErrnoCase{ENOTDIR, kPathNotFound},
                       ErrnoCase{ENAMETOOLONG, kPathNotFound}, ErrnoCase{ELOOP, kPathNotFound},
                       ErrnoCase{EACCES, kPermissionDenied}, ErrnoCase{EPERM, kPermissionDenied},
-                      ErrnoCase{EROFS, kPermissionDenied},
-                      ErrnoCase{ENOSPC, kDiskFull}, ErrnoCase{EDQUOT, kDiskFull}, ErrnoCase{EFBIG, kDiskFull},
-                      ErrnoCase{EEXIST, kFileAlreadyExists},
+                      ErrnoCase{EROFS, kPermissionDenied}, ErrnoCase{ENOSPC, kDiskFull}, ErrnoCase{EDQUOT, kDiskFull},
+                      ErrnoCase{EFBIG, kDiskFull}, ErrnoCase{EEXIST, kFileAlreadyExists},
                       ErrnoCase{EISDIR, kPathFileAccessError}, ErrnoCase{ETXTBSY, kPathFileAccessError},
                       ErrnoCase{EBUSY, kPathFileAccessError}, ErrnoCase{ENXIO, kPathFileAccessError},
-                      ErrnoCase{ENODEV, kPathFileAccessError},
-                      ErrnoCase{ENOMEM, kOutOfMemory},
+                      ErrnoCase{ENODEV, kPathFileAccessError}, ErrnoCase{ENOMEM, kOutOfMemory},
                       ErrnoCase{EIO, kDeviceIoError}, ErrnoCase{EBADF, kDeviceIoError},
-                      ErrnoCase{EPIPE, kDeviceIoError},
-                      ErrnoCase{0, kDeviceIoError}));
+                      ErrnoCase{EPIPE, kDeviceIoError}, ErrnoCase{0, kDeviceIoError}),
+    // Each case by the name of its errno value ("ENOENT"), 0 by "0".
+    [](const testing::TestParamInfo<ErrnoCase>& tested) {
+        return std::string(strerrorname_np(tested.param.errno_value));
+    });
 
 }  // namespace
 }  // namespace platform

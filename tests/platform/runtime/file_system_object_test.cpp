@@ -6,21 +6,22 @@
 #include <vector>
 
 #include "hosts/headless/faults/fault_injector.h"
-#include "platform/runtime/buffered_file.h"
 #include "platform/com/com_error.h"
+#include "platform/runtime/buffered_file.h"
 #include "tests/platform/runtime/file_test_support.h"
+#include "tests/support/files.h"
 
 namespace platform {
 namespace {
 
 using runtime_testing::RaisedError;
-using runtime_testing::ReadBytes;
-using runtime_testing::TempDirectory;
-using runtime_testing::WriteBytes;
+using support::FileBytes;
+using support::ScratchTmpdir;
+using support::WriteFile;
 
 class FileSystemObjectTest : public ::testing::Test {
 protected:
-    TempDirectory temp_;
+    ScratchTmpdir temp_;
     ComPtr<IFileSystem> fso_ = NewFileSystemObject();
 };
 
@@ -32,19 +33,19 @@ TEST_F(FileSystemObjectTest, WritesAppendTextUnchangedInTheCodePage) {
     stream->Write("no line end, ");
     stream->Write("then one\n");
     stream->Close();
-    EXPECT_EQ(ReadBytes(temp_.File("grid.dat")), "!\n! Layer name: caf\xE9 \x80 ? ?\nno line end, then one\n");
+    EXPECT_EQ(FileBytes(temp_.File("grid.dat")), "!\n! Layer name: caf\xE9 \x80 ? ?\nno line end, then one\n");
 }
 
 TEST_F(FileSystemObjectTest, OverwriteReplacesAnExistingFile) {
-    WriteBytes(temp_.File("old.dat"), "an older and longer content\n");
+    WriteFile(temp_.File("old.dat"), "an older and longer content\n");
     ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("old.dat"), true);
     stream->Write("new\n");
     stream->Close();
-    EXPECT_EQ(ReadBytes(temp_.File("old.dat")), "new\n");
+    EXPECT_EQ(FileBytes(temp_.File("old.dat")), "new\n");
 }
 
 TEST_F(FileSystemObjectTest, ExistingFileWithoutOverwriteIsError58) {
-    WriteBytes(temp_.File("old.dat"), "kept");
+    WriteFile(temp_.File("old.dat"), "kept");
     try {
         fso_->CreateTextFile(temp_.File("old.dat"));
         FAIL() << "no error";
@@ -52,19 +53,19 @@ TEST_F(FileSystemObjectTest, ExistingFileWithoutOverwriteIsError58) {
         EXPECT_EQ(error.Number(), 58);
         EXPECT_EQ(error.Description(), "File already exists");
     }
-    EXPECT_EQ(ReadBytes(temp_.File("old.dat")), "kept");
+    EXPECT_EQ(FileBytes(temp_.File("old.dat")), "kept");
 }
 
 TEST_F(FileSystemObjectTest, NewFileWithoutOverwriteIsCreated) {
     fso_->CreateTextFile(temp_.File("new.dat"))->Close();
-    EXPECT_EQ(ReadBytes(temp_.File("new.dat")), "");
+    EXPECT_EQ(FileBytes(temp_.File("new.dat")), "");
 }
 
 TEST_F(FileSystemObjectTest, TempDrivePathLandsInTheTemporaryDirectory) {
     ComPtr<ITextStream> stream = fso_->CreateTextFile("c:\\TEMP\\name.dat", true);
     stream->Write("x\n");
     stream->Close();
-    EXPECT_EQ(ReadBytes(temp_.File("name.dat")), "x\n");
+    EXPECT_EQ(FileBytes(temp_.File("name.dat")), "x\n");
 }
 
 TEST_F(FileSystemObjectTest, PathsThatCannotBeCreatedAreError76) {
@@ -86,14 +87,14 @@ TEST_F(FileSystemObjectTest, WriteAfterCloseIsError52) {
     stream->Close();
     EXPECT_EQ(RaisedError([&] { stream->Write("late\n"); }), 52);
     EXPECT_EQ(RaisedError([&] { stream->Close(); }), 0);
-    EXPECT_EQ(ReadBytes(temp_.File("closed.dat")), "kept\n");
+    EXPECT_EQ(FileBytes(temp_.File("closed.dat")), "kept\n");
 }
 
 TEST_F(FileSystemObjectTest, ReleasingAnUnclosedStreamKeepsWhatWasWritten) {
     ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("released.dat"), true);
     stream->Write("header\n");
     stream = nullptr;
-    EXPECT_EQ(ReadBytes(temp_.File("released.dat")), "header\n");
+    EXPECT_EQ(FileBytes(temp_.File("released.dat")), "header\n");
 }
 
 TEST_F(FileSystemObjectTest, EveryMemberIsAHostCall) {
@@ -113,7 +114,7 @@ TEST_F(FileSystemObjectTest, FailedWriteCallAppendsNothing) {
     EXPECT_EQ(RaisedError([&] { stream->Write("second\n"); }), E_FAIL);
     stream->Write("third\n");
     stream->Close();
-    EXPECT_EQ(ReadBytes(temp_.File("failed.dat")), "first\nthird\n");
+    EXPECT_EQ(FileBytes(temp_.File("failed.dat")), "first\nthird\n");
 }
 
 TEST_F(FileSystemObjectTest, AnswersForItsInterfaces) {

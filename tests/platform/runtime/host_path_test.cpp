@@ -7,15 +7,16 @@
 
 #include "platform/com/com_error.h"
 #include "tests/platform/runtime/file_test_support.h"
+#include "tests/support/files.h"
 
 namespace platform {
 namespace {
 
 using runtime_testing::RaisedError;
-using runtime_testing::TempDirectory;
+using support::ScratchTmpdir;
 
 TEST(ResolveHostPath, TempDrivePathsNameTheTemporaryDirectory) {
-    const TempDirectory temp;
+    const ScratchTmpdir temp;
     const std::string base = temp.Path();
     const struct {
         const char* path;
@@ -30,9 +31,9 @@ TEST(ResolveHostPath, TempDrivePathsNameTheTemporaryDirectory) {
 }
 
 TEST(ResolveHostPath, TrailingSlashOfTheTemporaryDirectoryIsDropped) {
-    const TempDirectory temp;
-    ASSERT_EQ(setenv("TMPDIR", (temp.Path() + "/").c_str(), 1), 0);
-    EXPECT_EQ(ResolveHostPath("C:\\Temp\\a.dat"), temp.Path() + "/a.dat");
+    const ScratchTmpdir temp;
+    ASSERT_EQ(setenv("TMPDIR", (temp.Path().string() + "/").c_str(), 1), 0);
+    EXPECT_EQ(ResolveHostPath("C:\\Temp\\a.dat"), temp.Path().string() + "/a.dat");
 }
 
 TEST(ResolveHostPath, SystemPathsPassUnchanged) {
@@ -42,7 +43,7 @@ TEST(ResolveHostPath, SystemPathsPassUnchanged) {
 }
 
 TEST(ResolveHostPath, OtherDrivePathsAreError76) {
-    const TempDirectory temp;
+    const ScratchTmpdir temp;
     for (const char* path :
          {"D:\\x", "d:\\temp\\x.dat", "C:\\Windows\\x.dat", "C:\\TempX\\a.dat", "C:\\", "C:", "C:x.dat", "C:\\Temp2"}) {
         EXPECT_EQ(RaisedError([&] { ResolveHostPath(path); }), kPathNotFound) << path;
@@ -50,7 +51,7 @@ TEST(ResolveHostPath, OtherDrivePathsAreError76) {
 }
 
 TEST(ResolveHostPath, MissingTemporaryDirectoryIsError76) {
-    const TempDirectory temp;
+    const ScratchTmpdir temp;
     ASSERT_EQ(setenv("TMPDIR", temp.File("missing").c_str(), 1), 0);
     EXPECT_EQ(RaisedError([] { ResolveHostPath("C:\\Temp\\a.dat"); }), kPathNotFound);
 }

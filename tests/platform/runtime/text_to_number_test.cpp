@@ -12,8 +12,8 @@
 namespace platform {
 namespace {
 
-using runtime_testing::RaisedError;
 using runtime_testing::LocaleOverride;
+using runtime_testing::RaisedError;
 using runtime_testing::WithDecimalSeparator;
 
 struct NumberCase {

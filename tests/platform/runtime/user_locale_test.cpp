@@ -40,12 +40,9 @@ TEST(ReadUserLocale, LocalesOfTheMachine) {
         const char* separator;
         const char* january;
         const char* march;
-    } known[] = {{"de_DE.UTF-8", ",", "Jan", "M\xC3\xA4r"},
-                 {"de_DE.ISO-8859-1", ",", "Jan", "M\xC3\xA4r"},
-                 {"de_DE", ",", "Jan", "M\xC3\xA4r"},
-                 {"fr_FR.UTF-8", ",", "janv.", "mars"},
-                 {"en_US.UTF-8", ".", "Jan", "Mar"},
-                 {"en_GB.UTF-8", ".", "Jan", "Mar"}};
+    } known[] = {{"de_DE.UTF-8", ",", "Jan", "M\xC3\xA4r"}, {"de_DE.ISO-8859-1", ",", "Jan", "M\xC3\xA4r"},
+                 {"de_DE", ",", "Jan", "M\xC3\xA4r"},       {"fr_FR.UTF-8", ",", "janv.", "mars"},
+                 {"en_US.UTF-8", ".", "Jan", "Mar"},        {"en_GB.UTF-8", ".", "Jan", "Mar"}};
     int checked = 0;
     for (const auto& locale : known) {
         if (!MachineHas(locale.name)) continue;

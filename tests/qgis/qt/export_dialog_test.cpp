@@ -56,8 +56,8 @@ QString CaptionOf(const QWidget& widget) {
 }
 
 const std::vector<QString> kControlsThatTakeFocus{
-    "cmdConvert", "cmdCancel", "txtXmin", "txtXmax", "txtYmin", "txtYmax",
-    "cmdInteractive", "optExportType(1)", "optExportType(2)", "comboDataType"};
+    "cmdConvert", "cmdCancel",      "txtXmin",          "txtXmax",          "txtYmin",
+    "txtYmax",    "cmdInteractive", "optExportType(1)", "optExportType(2)", "comboDataType"};
 
 // What the person sees of the controls that change: which are enabled, the boxes' texts, the
 // chosen option and where the focus is.
@@ -143,8 +143,8 @@ TEST_F(ExportDialogWindowTest, TheTabOrderIsTheTabIndexOrder) {
             Press(Qt::Key_Tab);
             tabbed.push_back(FocusName());
         }
-        EXPECT_EQ(tabbed, (std::vector<QString>{"cmdConvert", "cmdCancel", "optExportType(1)", "comboDataType",
-                                                "cmdConvert"}));
+        EXPECT_EQ(tabbed,
+                  (std::vector<QString>{"cmdConvert", "cmdCancel", "optExportType(1)", "comboDataType", "cmdConvert"}));
         Click(Child(window, "cmdCancel"));
     });
     Dialog().ShowModal();
@@ -168,7 +168,7 @@ TEST_F(ExportDialogWindowTest, EachHandlerLeavesTheStatesAndTheFocusOfTheDesign)
         Click(Child(window, "cmdCancel"));
     });
     Dialog().ShowModal();
-    EXPECT_FALSE(Dialog().m_pApp) << "Cancel releases the application";
+    EXPECT_FALSE(Dialog().Application()) << "Cancel releases the application";
     EXPECT_EQ(Dialog().txtXmax->Text(), "");
 
     // Shown again after Cancel: "Subset" still chosen, the boxes empty and enabled, the focus
@@ -220,7 +220,7 @@ TEST_F(ExportDialogWindowTest, EnterAndEscapePressNothingAndTheCloseBoxUnloads) 
     Dialog().ShowModal();
     EXPECT_TRUE(person_.Done());
     EXPECT_FALSE(Dialog().IsLoaded()) << "the close box unloads the form";
-    EXPECT_TRUE(Dialog().m_pApp) << "the form's own members stay";
+    EXPECT_TRUE(Dialog().Application()) << "the form's own members stay";
     DeleteLaterWidgets();
     EXPECT_EQ(main_window_.findChild<QWidget*>("frmTallowmere"), nullptr);
 

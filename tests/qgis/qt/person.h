@@ -40,9 +40,10 @@ public:
 
     template <class W>
     void When(Wanted wanted, std::function<void(W&)> act) {
-        Queue(Describe(W::staticMetaObject.className(), wanted), wanted.clicks_only,
-              [wanted](QWidget& widget) { return qobject_cast<W*>(&widget) != nullptr && Matches(widget, wanted); },
-              [act = std::move(act)](QWidget& widget) { act(*qobject_cast<W*>(&widget)); });
+        Queue(
+            Describe(W::staticMetaObject.className(), wanted), wanted.clicks_only,
+            [wanted](QWidget& widget) { return qobject_cast<W*>(&widget) != nullptr && Matches(widget, wanted); },
+            [act = std::move(act)](QWidget& widget) { act(*qobject_cast<W*>(&widget)); });
     }
 
     // Every step has run.

@@ -32,8 +32,7 @@ protected:
 
     ~QtSession() override {
         Dialog().Unload();
-        Dialog().m_pApp = nullptr;
-        Dialog().m_pMxDoc = nullptr;
+        Dialog().init(nullptr);
         RemoveQtBackends();
         DeleteLaterWidgets();
     }

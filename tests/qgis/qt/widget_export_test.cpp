@@ -65,8 +65,8 @@ TEST_F(WidgetExportTest, ExportsThroughTheWidgetsWriteTheHeadlessHostsBytes) {
     EXPECT_EQ(convert_clicks, 2) << "the click while the progress dialog was up went nowhere";
 
     RemoveQtBackends();
-    const std::optional<std::string> whole_through_widgets = exports_test::ReadFile(session_.PathOf("whole.gxf"));
-    const std::optional<std::string> subset_through_widgets = exports_test::ReadFile(session_.PathOf("subset.dat"));
+    const std::optional<std::string> whole_through_widgets = support::ReadFile(session_.PathOf("whole.gxf"));
+    const std::optional<std::string> subset_through_widgets = support::ReadFile(session_.PathOf("subset.dat"));
     ASSERT_TRUE(whole_through_widgets && subset_through_widgets);
     Dialog().init(session_.Host().App());
     EXPECT_EQ(whole_through_widgets, session_.ConvertTo(whole, "headless.gxf"));
@@ -78,12 +78,11 @@ TEST_F(WidgetExportTest, CancelInTheProgressDialogStopsTheExportAndTheDialogStay
     session_.SelectGrid(exports_test::TinyGrid(), exports_test::TinyValues());
     person_.When<QDialog>({.name = "frmTallowmere"}, [](QDialog& window) { Click(Child(window, "cmdConvert")); });
     SaveAs(person_, session_.PathOf("cancelled.dat"));
-    person_.When<QDialog>({.name = "ProgressDialog", .clicks_only = true}, [](QDialog& progress) {
-        Click(Child(progress, "cancel"));
-    });
+    person_.When<QDialog>({.name = "ProgressDialog", .clicks_only = true},
+                          [](QDialog& progress) { Click(Child(progress, "cancel")); });
     // No box follows: the dialog is the active modal widget again.
     person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
-        EXPECT_FALSE(exports_test::ReadFile(session_.PathOf("cancelled.dat"))) << "the partly written file is gone";
+        EXPECT_FALSE(support::ReadFile(session_.PathOf("cancelled.dat"))) << "the partly written file is gone";
         EXPECT_EQ(main_window_.findChild<QWidget*>("ProgressDialog"), nullptr);
         Click(Child(window, "cmdCancel"));
     });

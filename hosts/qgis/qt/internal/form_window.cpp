@@ -21,12 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/forms/combo_box.h"
-#include "platform/forms/command_button.h"
-#include "platform/forms/frame.h"
-#include "platform/forms/label.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/option_button.h"
-#include "platform/forms/text_box.h"
 
 namespace qt_host::internal {
 namespace {

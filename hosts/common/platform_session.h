@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/com/registration_store.h"
+#include "platform/runtime/user_locale.h"
+
+namespace host {
+
+// The platform as a host sets it up for the add-in, for as long as it lives: `store` as the
+// registration store (the add-in's server is registered there: an in-memory store keeps nothing
+// beyond the session, a file-backed one keeps it for the next), `locale` as the user's settings,
+// and the platform's own classes in the class table. At the end every runtime file the add-in
+// left open is closed, and the store, the settings and the class table are put back as they
+// were. One at a time per process.
+class PlatformSession {
+public:
+    PlatformSession(std::shared_ptr<platform::RegistrationStore> store, const platform::UserLocale& locale);
+    ~PlatformSession();
+    PlatformSession(const PlatformSession&) = delete;
+    PlatformSession& operator=(const PlatformSession&) = delete;
+
+private:
+    std::shared_ptr<platform::RegistrationStore> replaced_store_;
+    platform::UserLocale replaced_locale_;
+};
+
+}  // namespace host

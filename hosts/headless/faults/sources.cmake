@@ -1,3 +1,0 @@
-target_sources(tallowmere_headless PRIVATE
-  faults/fault_injector.cpp
-)

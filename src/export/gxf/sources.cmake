@@ -1,3 +1,0 @@
-target_sources(tallowmere_export PRIVATE
-  gxf/gxf_job.cpp
-)

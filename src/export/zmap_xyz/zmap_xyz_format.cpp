@@ -1,0 +1,41 @@
+#include "export/zmap_xyz/zmap_xyz_format.h"
+
+#include "platform/geometry/envelope.h"
+#include "platform/geometry/pnt.h"
+
+namespace tallowmere {
+
+void ZmapXyzFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool) {
+    stamp_ = stamp;
+    platform::ComPtr<platform::IEnvelope> extent = grid.props->Extent();
+    xmin_ = extent->XMin();
+    ymin_ = extent->YMin();
+    platform::ComPtr<platform::IPnt> cell = grid.band_props->MeanCellSize();
+    cell_width_ = cell->X();
+    cell_height_ = cell->Y();
+}
+
+// The ten lines, one Write each.
+void ZmapXyzFormat::WriteHeader() {
+    const std::string lines[] = {
+        "!",
+        "!     FILE NAME :  " + stamp_.layer_name,
+        "!     FORMATTED FILE CREATION DATE:  " + stamp_.date_text,
+        "!     FORMATTED FILE CREATION TIME:   " + stamp_.time_text,
+        "!",
+        "@" + NameAsField(stamp_.layer_name, ',') + " HEADER                    ,      DATA,      80,       1",
+        " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0",
+        " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0",
+        " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0",
+        "@",
+    };
+    for (const std::string& line : lines) out_.Write(line + '\n');
+}
+
+void ZmapXyzFormat::StartCells(GridViews& grid) {
+    null_ = NullTest(grid.band_props->NoDataValue().ToDouble());
+    east_offset_ = cell_width_ * 0.5 + xmin_;
+    north_offset_ = cell_height_ * 0.5 + ymin_;
+}
+
+}  // namespace tallowmere

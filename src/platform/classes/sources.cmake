@@ -1,3 +1,0 @@
-target_sources(tallowmere_platform PRIVATE
-  classes/platform_classes.cpp
-)
