@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/com/com_error.h"
 #include "tests/platform/forms/test_form.h"
@@ -162,6 +163,35 @@ TEST_F(FormMirrorTest, ANewBackendShowsAFormLoadedBeforeItCame) {
         Click(Child(window, "cmdHide"));
     });
     form.ShowModal();
+}
+
+// The application quits while showings run (its main window closed, say): every nested loop ends,
+// each showing returns with its form hidden, and what the add-in does next with its forms is
+// safe. The showings run inside the application's own loop, as in a host.
+TEST_F(FormMirrorTest, QuittingTheApplicationEndsEveryShowing) {
+    TestForm outer("Outer");
+    TestForm inner("Inner");
+    std::vector<std::string> returned;
+    outer.action = [&] {
+        inner.ShowModal();
+        returned.push_back("inner");
+        EXPECT_FALSE(inner.IsShown());
+    };
+    person_.When<QDialog>({.name = "TestForm", .title = "Outer"},
+                          [&](QDialog& window) { Click(Child(window, "cmdAction")); });
+    person_.When<QDialog>({.name = "TestForm", .title = "Inner"}, [&](QDialog&) { QCoreApplication::quit(); });
+    QTimer::singleShot(0, [&] {
+        outer.ShowModal();
+        returned.push_back("outer");
+        outer.Hide();
+        inner.Unload();
+        outer.Unload();
+    });
+    QCoreApplication::exec();
+    EXPECT_EQ(returned, (std::vector<std::string>{"inner", "outer"}));
+    EXPECT_FALSE(outer.IsShown());
+    EXPECT_TRUE(person_.Done());
+    EXPECT_TRUE(main_window_.findChildren<QDialog*>("TestForm").isEmpty());
 }
 
 }  // namespace

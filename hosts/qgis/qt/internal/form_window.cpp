@@ -123,7 +123,7 @@ FormWindow::FormWindow(platform::Form& form, QWidget* owner, FailureReport repor
 
 FormWindow::~FormWindow() {
     form_ = nullptr;
-    if (showing_ != nullptr) showing_->exit();
+    if (!showing_.isNull()) showing_->exit();
 }
 
 QWidget* FormWindow::MakeWidget(Control& control) {
@@ -199,7 +199,7 @@ void FormWindow::BeginShowing(QEventLoop& loop) {
 }
 
 void FormWindow::EndShowing() {
-    if (showing_ != nullptr) showing_->exit();
+    if (!showing_.isNull()) showing_->exit();
     showing_ = nullptr;
     hide();
 }
