@@ -1,10 +1,12 @@
 """Runs inside QGIS (qgis --code drive.py) and uses the Tallowmere plugin as a person would.
 
-It clicks the button by its object name, exports the whole grid in the three formats through
-the export dialog and the save dialog, then chooses Subset, clicks Interactive, drags a
-rectangle on the map, exports the subset the tool wrote into the extent boxes in the three
-formats, and presses Cancel. Every modal window is waited for by polling the active modal
-widget; nothing waits a fixed time. What it did and saw goes to TALLOWMERE_RESULT as JSON, the
+It clicks the button by its object name, looks at every caption of the export dialog, exports
+the whole grid in the three formats through the export dialog and the save dialog, then chooses
+Subset, clicks Interactive, drags a rectangle on the map, exports the subset the tool wrote into
+the extent boxes in the three formats; then it does it once more with the map in another
+coordinate system and rotated, and presses Cancel. Last it exports a large raster and looks at
+the progress dialog. Every modal window is waited for by polling the active modal widget;
+nothing waits a fixed time. What it did and saw goes to TALLOWMERE_RESULT as JSON, the
 screenshots into TALLOWMERE_SCREENSHOTS; then it quits QGIS.
 """
 
@@ -16,9 +18,10 @@ import traceback
 from qgis.PyQt.QtCore import QEvent, QPoint, Qt, QTimer
 from qgis.PyQt.QtGui import QMouseEvent
 from qgis.PyQt.QtTest import QTest
-from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QLineEdit, QListView,
-                                 QMessageBox, QProgressBar, QPushButton, QRadioButton, QToolBar)
-from qgis.core import QgsPointXY, QgsProject
+from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QGroupBox, QLabel,
+                                 QLineEdit, QListView, QMessageBox, QProgressBar, QPushButton, QRadioButton, QStyle,
+                                 QStyleOptionButton, QToolBar)
+from qgis.core import QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY, QgsProject
 from qgis.gui import QgsRubberBand
 from qgis.utils import iface
 
@@ -148,6 +151,39 @@ def mouse(viewport, kind, button, buttons, at):
     QApplication.sendEvent(viewport, event)
 
 
+def shows_whole(widget):
+    """Whether a left-aligned caption (an option button's, a label's, a frame's title) shows
+    whole: the widget drawn four times as wide shows nothing beyond its own width but what its
+    empty right side shows."""
+    size = widget.size()
+    widget.resize(4 * size.width(), size.height())
+    wide = widget.grab().toImage()
+    widget.resize(size)
+    empty = wide.width() - 8
+    return all(wide.pixel(x, y) == wide.pixel(empty, y)
+               for x in range(size.width(), empty) for y in range(wide.height()))
+
+
+def fits_its_frame(button):
+    """Whether a command button's centred caption fits within its frame."""
+    drawn = QStyleOptionButton()
+    drawn.initFrom(button)
+    drawn.text = button.text()
+    room = button.style().subElementRect(QStyle.SE_PushButtonContents, drawn, button)
+    return button.fontMetrics().horizontalAdvance(button.text()) <= room.width()
+
+
+def captions(dialog):
+    """Each captioned control of the dialog: whether its caption shows whole, and its font."""
+    seen = {}
+    for widget in dialog.findChildren((QRadioButton, QLabel, QGroupBox, QPushButton)):
+        if widget.objectName():
+            whole = fits_its_frame(widget) if isinstance(widget, QPushButton) else shows_whole(widget)
+            seen[widget.objectName()] = {"whole": whole, "pixels": widget.font().pixelSize(),
+                                         "family": widget.font().family()}
+    return seen
+
+
 def export(dialog, format_text, path, while_running=None):
     """Convert with `format_text` typed into the format box, saving to `path`; `while_running`,
     when given, is a scenario of its own for the time the export runs."""
@@ -168,12 +204,46 @@ def export(dialog, format_text, path, while_running=None):
         raise RuntimeError("the export showed a message box: " + box.text())
 
 
+def drag_subset(dialog, layer, shot):
+    """Clicks Interactive and drags a rectangle on the map from a third to two thirds of the
+    layer (corners off the cell edges) with the left button, taking a screenshot during the drag;
+    the boxes the tool filled go into the result."""
+    canvas = iface.mapCanvas()
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdInteractive")))
+    yield Wait("the dialog hidden", lambda: modal() is None and not dialog.isVisible())
+    extent = layer.extent()
+    to_map = QgsCoordinateTransform(layer.crs(), canvas.mapSettings().destinationCrs(), QgsProject.instance())
+    to_pixel = canvas.getCoordinateTransform()
+
+    def pixel(fx, fy):
+        at = to_pixel.transform(to_map.transform(QgsPointXY(extent.xMinimum() + fx * extent.width(),
+                                                            extent.yMinimum() + fy * extent.height())))
+        return QPoint(int(at.x()), int(at.y()))
+
+    start, end = pixel(0.31, 0.68), pixel(0.69, 0.33)
+    viewport = canvas.viewport()
+    mouse(viewport, QEvent.MouseButtonPress, Qt.LeftButton, Qt.LeftButton, start)
+    for step in range(1, 11):
+        at = QPoint(start.x() + (end.x() - start.x()) * step // 10, start.y() + (end.y() - start.y()) * step // 10)
+        mouse(viewport, QEvent.MouseMove, Qt.NoButton, Qt.LeftButton, at)
+    bands = [item for item in canvas.scene().items() if isinstance(item, QgsRubberBand) and item.isVisible()]
+    result.setdefault("rubber_bands", []).append(len(bands))
+    screenshot(shot)
+    yield Act(lambda: mouse(viewport, QEvent.MouseButtonRelease, Qt.LeftButton, Qt.NoButton, end))
+    yield Wait("the export dialog shown by the tool", lambda: modal_named("frmTallowmere"))
+    result["boxes"] = [child(dialog, QLineEdit, name).text() for name in ("txtXmin", "txtXmax", "txtYmin", "txtYmax")]
+    result.setdefault("dragged_boxes", []).append(result["boxes"])
+
+
 def scenario():
     window = iface.mainWindow()
     window.setGeometry(0, 0, 1280, 900)  # Xvfb has no window manager to maximise it
     canvas = iface.mapCanvas()
     layer = iface.activeLayer()
     result["layer_name"] = layer.name()
+    result["map_crs"] = canvas.mapSettings().destinationCrs().authid()
+    result["layer_extent"] = [layer.extent().xMinimum(), layer.extent().xMaximum(), layer.extent().yMinimum(),
+                              layer.extent().yMaximum()]
     redrawn = []
     canvas.mapCanvasRefreshed.connect(lambda: redrawn.append(True))
     canvas.setExtent(layer.extent())
@@ -210,6 +280,8 @@ def scenario():
     dialog = modal()
     result["dialog_title"] = dialog.windowTitle()
     result["tool_checked"] = action.isChecked()
+    result["captions"] = captions(dialog)
+    result["application_font"] = QApplication.font().family()
     screenshot("export-dialog.png")
     for format_text, name in FORMATS:
         path = os.path.join(OUT, "qgis-whole-" + name)
@@ -217,35 +289,32 @@ def scenario():
         result["exports"].append({"format": format_text, "path": path})
 
     click(child(dialog, QRadioButton, "optExportType(2)"))
-    yield Act(lambda: click(child(dialog, QPushButton, "cmdInteractive")))
-    yield Wait("the dialog hidden", lambda: modal() is None and not dialog.isVisible())
-
-    # A rectangle from a third to two thirds of the layer, corners off the cell edges.
-    extent = layer.extent()
-    to_pixel = canvas.getCoordinateTransform()
-
-    def pixel(fx, fy):
-        at = to_pixel.transform(QgsPointXY(extent.xMinimum() + fx * extent.width(),
-                                           extent.yMinimum() + fy * extent.height()))
-        return QPoint(int(at.x()), int(at.y()))
-
-    start, end = pixel(0.31, 0.68), pixel(0.69, 0.33)
-    viewport = canvas.viewport()
-    mouse(viewport, QEvent.MouseButtonPress, Qt.LeftButton, Qt.LeftButton, start)
-    for step in range(1, 11):
-        at = QPoint(start.x() + (end.x() - start.x()) * step // 10, start.y() + (end.y() - start.y()) * step // 10)
-        mouse(viewport, QEvent.MouseMove, Qt.NoButton, Qt.LeftButton, at)
-    bands = [item for item in canvas.scene().items() if isinstance(item, QgsRubberBand) and item.isVisible()]
-    result["rubber_bands"] = len(bands)
-    screenshot("rubber-band.png")
-    yield Act(lambda: mouse(viewport, QEvent.MouseButtonRelease, Qt.LeftButton, Qt.NoButton, end))
-    yield Wait("the export dialog shown by the tool", lambda: modal_named("frmTallowmere"))
-    boxes = [child(dialog, QLineEdit, name).text() for name in ("txtXmin", "txtXmax", "txtYmin", "txtYmax")]
-    result["boxes"] = boxes
+    yield from drag_subset(dialog, layer, "rubber-band.png")
     for format_text, name in FORMATS:
         path = os.path.join(OUT, "qgis-subset-" + name)
         yield from export(dialog, format_text, path)
-        result["exports"].append({"format": format_text, "path": path, "subset": boxes})
+        result["exports"].append({"format": format_text, "path": path, "subset": result["boxes"]})
+
+    # The same on a map in geographic coordinates, turned by 30 degrees: the boxes stay in the
+    # layer's coordinates, and the rubber band is drawn where the layer's rectangle lies.
+    QgsProject.instance().setCrs(QgsCoordinateReferenceSystem("EPSG:4326"))
+    canvas.setRotation(30)
+    to_map = QgsCoordinateTransform(layer.crs(), QgsProject.instance().crs(), QgsProject.instance())
+    redrawn.clear()
+    canvas.setExtent(to_map.transformBoundingBox(layer.extent()))
+    canvas.refresh()
+    yield Wait("the map drawn again", lambda: bool(redrawn))
+    yield from drag_subset(dialog, layer, "rubber-band-turned.png")
+    result["turned_map_crs"] = QgsProject.instance().crs().authid()
+    path = os.path.join(OUT, "qgis-turned-subset-grid.dat")
+    yield from export(dialog, "ZMAP GRID", path)
+    result["exports"].append({"format": "ZMAP GRID", "path": path, "subset": result["boxes"]})
+    QgsProject.instance().setCrs(layer.crs())
+    canvas.setRotation(0)
+    redrawn.clear()
+    canvas.setExtent(layer.extent())
+    canvas.refresh()
+    yield Wait("the map drawn in the layer's system again", lambda: bool(redrawn))
 
     yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
     yield Wait("the dialog gone", lambda: modal() is None)

@@ -124,8 +124,23 @@ def main():
         failures.append("the button was not the canvas's tool while its dialog was shown")
     if result.get("progress_title") != "Tallowmere Converter":
         failures.append("the progress dialog's title is %r" % result.get("progress_title"))
-    if result.get("rubber_bands") != 1:
-        failures.append("%r rubber bands were on the canvas during the drag" % result.get("rubber_bands"))
+    if result.get("rubber_bands") != [1, 1]:
+        failures.append("%r rubber bands were on the canvas during the drags" % result.get("rubber_bands"))
+    # The sample's own coordinate system is the project's; the second drag is on a map in another.
+    if result.get("map_crs") != "EPSG:25832" or result.get("turned_map_crs") != "EPSG:4326":
+        failures.append("the map was in %r and %r" % (result.get("map_crs"), result.get("turned_map_crs")))
+    xmin, xmax, ymin, ymax = result.get("layer_extent", [0, 0, 0, 0])
+    for boxes in result.get("dragged_boxes", []):
+        x1, x2, y1, y2 = (float(box) for box in boxes)
+        if not (xmin < x1 < x2 < xmax and ymin < y1 < y2 < ymax):
+            failures.append("the tool's boxes %r are not in the layer's coordinates" % boxes)
+    # Every caption of the dialog shows whole, in the application's font at the design's 11
+    # pixels or a smaller size.
+    for name, caption in result.get("captions", {}).items():
+        if not caption["whole"] or not 8 <= caption["pixels"] <= 11 or caption["family"] != result["application_font"]:
+            failures.append("the caption of %s: %r" % (name, caption))
+    if len(result.get("captions", {})) != 12:
+        failures.append("%d captioned controls instead of 12" % len(result.get("captions", {})))
 
     if os.path.exists(os.path.join(out, "large.dat")):
         os.remove(os.path.join(out, "large.dat"))
@@ -143,9 +158,10 @@ def main():
             failures.append("%s differs from %s" % (export["path"], ours))
         else:
             print("same as the command:", os.path.basename(export["path"]))
-    if len(result["exports"]) != 6:
-        failures.append("%d exports instead of 6" % len(result["exports"]))
-    for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "progress-dialog.png"):
+    if len(result["exports"]) != 7:
+        failures.append("%d exports instead of 7" % len(result["exports"]))
+    for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "rubber-band-turned.png",
+                 "progress-dialog.png"):
         if not os.path.exists(os.path.join(screenshots, shot)):
             failures.append("no screenshot " + shot)
 
