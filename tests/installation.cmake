@@ -1,10 +1,17 @@
-# Installs the build into a scratch prefix, as `cmake --install BUILD --prefix PREFIX` does, and
-# runs the installed command there: it must load its platform library and its add-in from the
-# prefix, not from the build, and export the sample raster to the same bytes as the built command.
-# With PLUGIN_DIR, the QGIS plugin must lie alone in that folder of the prefix and load the
-# platform library of the prefix, beside which it finds the add-in.
-#   cmake -DBUILD=... -DPREFIX=... -DBUILT_COMMAND=... -DLIBRARY_DIR=lib/tallowmere
-#         [-DPLUGIN_DIR=lib/qgis/plugins] -P installation.cmake
+# What an installation holds, checked as `cmake --install` makes it and as the Debian package
+# (`cpack -G DEB`) holds it:
+#
+#   bin/tallowmere, bin/tallowmere-make-sample     the command and the sample's generator
+#   LIBRARY_DIR/libtallowmere.so, ..._platform.so  the add-in and its platform library
+#   PLUGIN_DIR/libtallowmere_qgis.so               the QGIS plugin, alone in its folder (when built)
+#
+# With PREFIX, the build is installed there and the installed command must load its platform
+# library and its add-in from the prefix, not from the build, and export the sample raster to
+# the same bytes as the built command; the plugin must load the prefix's platform library, beside
+# which it finds the add-in. With PACKAGES, the package is made there and must hold exactly those
+# files under /usr.
+#   cmake -DBUILD=... (-DPREFIX=... -DBUILT_COMMAND=... | -DPACKAGES=... -DDPKG_DEB=...)
+#         -DLIBRARY_DIR=lib/tallowmere [-DPLUGIN_DIR=lib/qgis/plugins] -P installation.cmake
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -14,11 +21,45 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+set(files bin/tallowmere bin/tallowmere-make-sample ${LIBRARY_DIR}/libtallowmere.so
+          ${LIBRARY_DIR}/libtallowmere_platform.so)
+if(PLUGIN_DIR)
+  list(APPEND files ${PLUGIN_DIR}/libtallowmere_qgis.so)
+endif()
+
+if(PACKAGES)
+  file(REMOVE_RECURSE "${PACKAGES}")
+  run(${CMAKE_CPACK_COMMAND} -G DEB --config "${BUILD}/CPackConfig.cmake" -B "${PACKAGES}")
+  file(GLOB package "${PACKAGES}/tallowmere_*.deb")
+  list(LENGTH package count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "cpack made \"${package}\", not one package")
+  endif()
+  # Its regular files, from the lines "-rw-r--r-- root/root SIZE DATE TIME ./usr/...".
+  run(${DPKG_DEB} --contents "${package}")
+  string(REPLACE "\n" ";" lines "${out}")
+  set(packed "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^-.* \\./usr/(.*)$")
+      list(APPEND packed ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  list(SORT packed)
+  list(SORT files)
+  if(NOT packed STREQUAL files)
+    message(FATAL_ERROR "the package holds under /usr\n  ${packed}\nnot\n  ${files}")
+  endif()
+  run(${DPKG_DEB} --field "${package}" Package Enhances)
+  if(NOT out MATCHES "Package: tallowmere\nEnhances: qgis")
+    message(FATAL_ERROR "the package's fields are\n${out}")
+  endif()
+  file(REMOVE_RECURSE "${PACKAGES}")
+  return()
+endif()
+
 file(REMOVE_RECURSE "${PREFIX}")
 run(${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}")
-
-foreach(file bin/tallowmere bin/tallowmere-make-sample ${LIBRARY_DIR}/libtallowmere.so
-             ${LIBRARY_DIR}/libtallowmere_platform.so)
+foreach(file IN LISTS files)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "the installation holds no ${file}")
   endif()

@@ -23,15 +23,26 @@ namespace {
 using forms_test::TestForm;
 using FormMirrorTest = QtSession;
 
-TEST_F(FormMirrorTest, ShowingsNestAndAFormHiddenFromAnInnerShowingEndsWhenThatOneReturns) {
-    TestForm outer("Outer");
-    TestForm inner("Inner");
+// Two forms, the inner one shown from the outer one's action; `returned` notes each showing
+// as it returns.
+struct NestedForms {
+    NestedForms() {
+        outer.action = [this] {
+            inner.ShowModal();
+            returned.push_back("inner");
+        };
+    }
+
+    TestForm outer{"Outer"};
+    TestForm inner{"Inner"};
     std::vector<std::string> returned;
-    outer.action = [&] {
-        inner.ShowModal();
-        returned.push_back("inner");
-    };
-    inner.action = [&] { outer.Hide(); };
+};
+
+TEST_F(FormMirrorTest, ShowingsNestAndAFormHiddenFromAnInnerShowingEndsWhenThatOneReturns) {
+    NestedForms forms;
+    TestForm& outer = forms.outer;
+    std::vector<std::string>& returned = forms.returned;
+    forms.inner.action = [&] { outer.Hide(); };
 
     person_.When<QDialog>({.name = "TestForm", .title = "Outer"}, [&](QDialog& window) {
         EXPECT_EQ(window.parentWidget(), &main_window_);
@@ -169,27 +180,21 @@ TEST_F(FormMirrorTest, ANewBackendShowsAFormLoadedBeforeItCame) {
 // each showing returns with its form hidden, and what the add-in does next with its forms is
 // safe. The showings run inside the application's own loop, as in a host.
 TEST_F(FormMirrorTest, QuittingTheApplicationEndsEveryShowing) {
-    TestForm outer("Outer");
-    TestForm inner("Inner");
-    std::vector<std::string> returned;
-    outer.action = [&] {
-        inner.ShowModal();
-        returned.push_back("inner");
-        EXPECT_FALSE(inner.IsShown());
-    };
+    NestedForms forms;
     person_.When<QDialog>({.name = "TestForm", .title = "Outer"},
                           [&](QDialog& window) { Click(Child(window, "cmdAction")); });
     person_.When<QDialog>({.name = "TestForm", .title = "Inner"}, [&](QDialog&) { QCoreApplication::quit(); });
     QTimer::singleShot(0, [&] {
-        outer.ShowModal();
-        returned.push_back("outer");
-        outer.Hide();
-        inner.Unload();
-        outer.Unload();
+        forms.outer.ShowModal();
+        forms.returned.push_back("outer");
+        EXPECT_FALSE(forms.inner.IsShown());
+        EXPECT_FALSE(forms.outer.IsShown());
+        forms.outer.Hide();
+        forms.inner.Unload();
+        forms.outer.Unload();
     });
     QCoreApplication::exec();
-    EXPECT_EQ(returned, (std::vector<std::string>{"inner", "outer"}));
-    EXPECT_FALSE(outer.IsShown());
+    EXPECT_EQ(forms.returned, (std::vector<std::string>{"inner", "outer"}));
     EXPECT_TRUE(person_.Done());
     EXPECT_TRUE(main_window_.findChildren<QDialog*>("TestForm").isEmpty());
 }

@@ -101,19 +101,17 @@ private:
 bool CaptionFits(const QWidget& widget) {
     const QFontMetrics metrics = widget.fontMetrics();
     const QStyle& style = *widget.style();
-    if (auto* option = qobject_cast<const QRadioButton*>(&widget)) {
+    const auto fits_beside_its_decoration = [&](const QAbstractButton& button, QStyle::SubElement contents) {
         QStyleOptionButton drawn;
-        drawn.initFrom(option);
-        drawn.text = option->text();
-        const QRect room = style.subElementRect(QStyle::SE_RadioButtonContents, &drawn, option);
-        return metrics.horizontalAdvance(option->text()) <= room.width();
+        drawn.initFrom(&button);
+        drawn.text = button.text();
+        return metrics.horizontalAdvance(button.text()) <= style.subElementRect(contents, &drawn, &button).width();
+    };
+    if (auto* option = qobject_cast<const QRadioButton*>(&widget)) {
+        return fits_beside_its_decoration(*option, QStyle::SE_RadioButtonContents);
     }
     if (auto* button = qobject_cast<const QPushButton*>(&widget)) {
-        QStyleOptionButton drawn;
-        drawn.initFrom(button);
-        drawn.text = button->text();
-        const QRect room = style.subElementRect(QStyle::SE_PushButtonContents, &drawn, button);
-        return metrics.horizontalAdvance(button->text()) <= room.width();
+        return fits_beside_its_decoration(*button, QStyle::SE_PushButtonContents);
     }
     if (auto* label = qobject_cast<const QLabel*>(&widget)) {
         // A label without a frame has no indent.
