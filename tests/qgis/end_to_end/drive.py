@@ -248,7 +248,7 @@ def scenario():
     canvas.mapCanvasRefreshed.connect(lambda: redrawn.append(True))
     canvas.setExtent(layer.extent())
     canvas.refresh()
-    yield Wait("the map drawn", lambda: bool(redrawn))
+    yield Wait("the map drawn", lambda: bool(redrawn) and not canvas.isDrawing())
 
     toolbar = child(window, QToolBar, "Grid Conversion Tools")
     action = child(window, QAction, "Tallow_Mere")
@@ -303,7 +303,7 @@ def scenario():
     redrawn.clear()
     canvas.setExtent(to_map.transformBoundingBox(layer.extent()))
     canvas.refresh()
-    yield Wait("the map drawn again", lambda: bool(redrawn))
+    yield Wait("the map drawn again", lambda: bool(redrawn) and not canvas.isDrawing())
     yield from drag_subset(dialog, layer, "rubber-band-turned.png")
     result["turned_map_crs"] = QgsProject.instance().crs().authid()
     path = os.path.join(OUT, "qgis-turned-subset-grid.dat")
@@ -314,7 +314,7 @@ def scenario():
     redrawn.clear()
     canvas.setExtent(layer.extent())
     canvas.refresh()
-    yield Wait("the map drawn in the layer's system again", lambda: bool(redrawn))
+    yield Wait("the map drawn in the layer's system again", lambda: bool(redrawn) and not canvas.isDrawing())
 
     yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
     yield Wait("the dialog gone", lambda: modal() is None)
