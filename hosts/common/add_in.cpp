@@ -14,14 +14,13 @@
 namespace host {
 
 AddIn::AddIn(const std::string& library_path, const platform::GUID& clsid, platform::IUnknown* hook) {
-    Start(
-        library_path, clsid, [&] { return platform::CreateInstance<platform::ICommand>(clsid); }, hook);
+    const auto create = [&] { return platform::CreateInstance<platform::ICommand>(clsid); };
+    Start(library_path, clsid, create, hook);
 }
 
 AddIn::AddIn(const std::string& library_path, std::string_view prog_id, platform::IUnknown* hook) {
-    Start(
-        library_path, platform::CurrentRegistrationStore().FindProgId(prog_id),
-        [&] { return platform::CreateObject(prog_id).As<platform::ICommand>(); }, hook);
+    const auto create = [&] { return platform::CreateObject(prog_id).As<platform::ICommand>(); };
+    Start(library_path, platform::CurrentRegistrationStore().FindProgId(prog_id), create, hook);
 }
 
 AddIn::~AddIn() { Release(); }

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QToolBar>
 
+#include <exception>
 #include <string>
 
 #include "contract/host_contract.h"
@@ -61,6 +62,10 @@ void TallowmerePlugin::initGui() {
         Tell(tr("The Tallowmere button cannot be added: %1 (error %2)")
                  .arg(QString::fromStdString(error.Description()))
                  .arg(error.Number()));
+        unload();
+    } catch (const std::exception& error) {
+        // Nothing unwinds into QGIS: a folder that cannot be read, say, is told like the rest.
+        Tell(tr("The Tallowmere button cannot be added: %1").arg(QString::fromUtf8(error.what())));
         unload();
     }
 }
