@@ -78,6 +78,15 @@ TEST_F(ApplicationTest, ALayerRemovedFromTheProjectFailsItsCalls) {
     EXPECT_THROW(static_cast<void>(depth->Name()), platform::ComError);
 }
 
+// The document leads back to its application, and to none once the application has gone: the two
+// do not keep each other alive.
+TEST_F(ApplicationTest, TheDocumentsParentIsTheApplicationWhileItLives) {
+    const platform::ComPtr<platform::IDocument> document = application_->Document();
+    EXPECT_TRUE(platform::SameObject(document->Parent(), application_));
+    application_ = nullptr;
+    EXPECT_FALSE(document->Parent());
+}
+
 TEST_F(ApplicationTest, ItsWindowHandleNamesQgissMainWindow) {
     const std::int32_t handle = application_->hWnd();
     EXPECT_NE(handle, 0);
