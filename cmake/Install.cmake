@@ -1,27 +1,77 @@
-# Where an installation puts the command and the add-in's libraries, and the rules that put them
-# there. The build tree has the same layout under the build folder, so that the command finds
-# its add-in in the same way in both: `cmake --install build --prefix P` gives P/bin/tallowmere.
+# Where the build and an installation put what they make, the rules that install it, and the
+# Debian package of it. The build tree has the installation's layout under the build folder, so
+# that each host finds the add-in in the same way in both:
+#
+#   bin/tallowmere                        the command
+#   lib/tallowmere/libtallowmere.so       the add-in and the platform library it runs on, in a
+#   lib/tallowmere/libtallowmere_platform.so  folder that neither the system's loader nor QGIS
+#                                         scans; both hosts reach the platform library through
+#                                         their run path and find the add-in beside it
+#   lib/qgis/plugins/libtallowmere_qgis.so  the QGIS plugin, alone in its folder: QGIS's own
+#                                         plugin folder in an installation into QGIS's prefix
+#                                         (lib/qgis/libtallowmere_qgis.so in the build)
+#
+# `cmake --install build --prefix P` gives a working P/bin/tallowmere; the default prefix is
+# QGIS's own (/usr for Debian's QGIS) when QGIS's development files are found, so that QGIS finds
+# the plugin, and CMake's /usr/local otherwise.
 
-# The add-in's libraries, libtallowmere.so and libtallowmere_platform.so, relative to the prefix:
-# a folder of their own, which neither the system's loader nor a host scanning its plugin folders
-# searches.
-set(TALLOWMERE_LIBRARY_DIR "lib/tallowmere")
 set(TALLOWMERE_PROGRAM_DIR "bin")
-# The libraries' folder as seen from the programs' folder ("../lib/tallowmere").
-file(RELATIVE_PATH TALLOWMERE_LIBRARY_FROM_PROGRAMS "/${TALLOWMERE_PROGRAM_DIR}" "/${TALLOWMERE_LIBRARY_DIR}")
+set(TALLOWMERE_LIBRARY_DIR "lib/tallowmere")
+# The plugin's folder in the build, and in an installation the folder under QGIS's prefix in
+# which QGIS looks for C++ plugins (as QGIS's own build recorded it in qgsconfig.h).
+set(TALLOWMERE_QGIS_PLUGIN_BUILD_DIR "lib/qgis")
+set(TALLOWMERE_QGIS_PLUGIN_DIR "lib/qgis/plugins")
+if(QGIS_FOUND)
+  file(STRINGS ${QGIS_INCLUDE_DIR}/qgsconfig.h qgis_config REGEX "^#define (CMAKE_INSTALL_PREFIX|QGIS_PLUGIN_SUBDIR) ")
+  string(REGEX REPLACE ".*CMAKE_INSTALL_PREFIX \"([^\"]*)\".*" "\\1" QGIS_PREFIX "${qgis_config}")
+  string(REGEX REPLACE ".*QGIS_PLUGIN_SUBDIR \"([^\"]*)\".*" "\\1" TALLOWMERE_QGIS_PLUGIN_DIR "${qgis_config}")
+  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+    set(CMAKE_INSTALL_PREFIX ${QGIS_PREFIX} CACHE PATH "Install prefix: QGIS's own, so that QGIS finds the plugin" FORCE)
+  endif()
+endif()
+
+# The run paths that lead each binary to the libraries' folder, from where it lies.
+file(RELATIVE_PATH libraries_from_programs "/${TALLOWMERE_PROGRAM_DIR}" "/${TALLOWMERE_LIBRARY_DIR}")
+file(RELATIVE_PATH libraries_from_built_plugin "/${TALLOWMERE_QGIS_PLUGIN_BUILD_DIR}" "/${TALLOWMERE_LIBRARY_DIR}")
+file(RELATIVE_PATH libraries_from_plugin "/${TALLOWMERE_QGIS_PLUGIN_DIR}" "/${TALLOWMERE_LIBRARY_DIR}")
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${TALLOWMERE_PROGRAM_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${TALLOWMERE_LIBRARY_DIR})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
 # Called once every target is defined. The component "command" is the command with the libraries
-# it needs; "sample" the sample raster's generator, which `--component command` leaves out.
+# it needs; "sample" the sample raster's generator, which `--component command` leaves out;
+# "qgis" the plugin, which needs the libraries of "command".
 function(tallowmere_install_rules)
-  # The program finds the platform library through its run path, and the add-in beside it; the
-  # add-in finds the platform library beside itself.
-  set_target_properties(tallowmere_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${TALLOWMERE_LIBRARY_FROM_PROGRAMS}")
+  set_target_properties(tallowmere_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${libraries_from_programs}")
   set_target_properties(tallowmere PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS tallowmere_cli RUNTIME DESTINATION ${TALLOWMERE_PROGRAM_DIR} COMPONENT command)
   install(TARGETS tallowmere tallowmere_platform LIBRARY DESTINATION ${TALLOWMERE_LIBRARY_DIR} COMPONENT command)
   install(TARGETS tallowmere_make_sample RUNTIME DESTINATION ${TALLOWMERE_PROGRAM_DIR} COMPONENT sample)
+  if(TARGET tallowmere_qgis)
+    set_target_properties(tallowmere_qgis PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${TALLOWMERE_QGIS_PLUGIN_BUILD_DIR}
+      BUILD_RPATH "$ORIGIN/${libraries_from_built_plugin}"
+      INSTALL_RPATH "$ORIGIN/${libraries_from_plugin}")
+    install(TARGETS tallowmere_qgis LIBRARY DESTINATION ${TALLOWMERE_QGIS_PLUGIN_DIR} COMPONENT qgis)
+  endif()
 endfunction()
+
+# cpack -G DEB: one package with the command and the plugin. Its dependencies come from the
+# libraries it links (dpkg-shlibdeps); QGIS itself it only enhances.
+set(CPACK_PACKAGE_NAME tallowmere)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Raster layers to ZMAP grid, ZMAP XYZ and GXF files, in QGIS and on the command line")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Writes the first band of a raster, cell by cell, as a ZMAP grid, a ZMAP XYZ point file or a GXF grid,\n"
+  "for the whole grid or a rectangle snapped to whole cells: the tallowmere command for any raster GDAL\n"
+  "reads, and a QGIS plugin whose button opens the export dialog for the selected raster layer and drags\n"
+  "the rectangle on the map.")
+set(CPACK_PACKAGE_CONTACT "Tallowmere developers")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_ENHANCES qgis)
+include(CPack)

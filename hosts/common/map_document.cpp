@@ -22,6 +22,11 @@ std::string FeatureLayer::Name() {
     return name_;
 }
 
+platform::ComPtr<platform::IApplication> OwnedDocument::Parent() {
+    platform::HostCall("IDocument.Parent");
+    return platform::ComPtr<platform::IApplication>(parent_);
+}
+
 MapDocument::MapDocument() : view_(platform::MakeObject<host::ActiveView>()) {}
 
 platform::ComPtr<platform::ILayer> MapDocument::SelectedLayer() {
@@ -34,11 +39,6 @@ platform::ComPtr<platform::IActiveView> MapDocument::ActiveView() {
     return view_;
 }
 
-platform::ComPtr<platform::IApplication> MapDocument::Parent() {
-    platform::HostCall("IDocument.Parent");
-    return platform::ComPtr<platform::IApplication>(parent_);
-}
-
 std::size_t MapDocument::AddLayer(platform::ComPtr<platform::ILayer> layer) {
     layers_.push_back(std::move(layer));
     return layers_.size() - 1;
@@ -48,16 +48,7 @@ void MapDocument::SelectLayer(std::size_t index) { selected_ = layers_.at(index)
 
 void MapDocument::SelectNoLayer() { selected_ = nullptr; }
 
-// The document points back at its application without a counted reference, so that the two
-// do not keep each other alive; the application clears the pointer when it goes.
-Application::Application() : document_(platform::MakeObject<MapDocument>()) { document_->parent_ = this; }
-
-Application::~Application() { document_->parent_ = nullptr; }
-
-platform::ComPtr<platform::IDocument> Application::Document() {
-    platform::HostCall("IApplication.Document");
-    return document_;
-}
+Application::Application() : ApplicationOf(platform::MakeObject<MapDocument>()) {}
 
 std::int32_t Application::hWnd() {
     platform::HostCall("IApplication.hWnd");

@@ -2,7 +2,9 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_string.h>
 #include <gtest/gtest.h>
+#include <ogr_srs_api.h>
 
 #include <cstdint>
 
@@ -10,7 +12,8 @@ namespace support {
 namespace {
 
 // GDAL for the whole test program: drivers registered once, and let go at the end so that
-// LeakSanitizer sees nothing GDAL keeps for the process.
+// LeakSanitizer sees nothing GDAL keeps for the process. A program that set GDAL up itself (a
+// QGIS application, whose layers keep datasets open until it ends) lets it go itself.
 class GdalEnvironment final : public testing::Environment {
 public:
     void SetUp() override {
@@ -18,9 +21,15 @@ public:
         // ZMAP headers hold node centres; GXF values are read in full rather than as floats.
         CPLSetConfigOption("ZMAP_PIXEL_IS_POINT", "TRUE");
         CPLSetConfigOption("GXF_DATATYPE", "Float64");
+        owned_ = GDALGetDriverCount() == 0;
         GDALAllRegister();
     }
-    void TearDown() override { GDALDestroy(); }
+    void TearDown() override {
+        if (owned_) GDALDestroy();
+    }
+
+private:
+    bool owned_ = false;
 };
 
 [[maybe_unused]] testing::Environment* const gdal_environment = testing::AddGlobalTestEnvironment(new GdalEnvironment);
@@ -33,17 +42,29 @@ void WriteGeoTiff(const std::string& path, const TestRaster& raster) {
     ASSERT_EQ(raster.values.size(), static_cast<std::size_t>(raster.columns) * static_cast<std::size_t>(raster.rows));
     GDALDriverH driver = GDALGetDriverByName("GTiff");
     ASSERT_NE(driver, nullptr);
-    GDALDatasetH dataset = GDALCreate(driver, path.c_str(), raster.columns, raster.rows, 1, raster.type, nullptr);
+    char** options = raster.signed_byte ? CSLSetNameValue(nullptr, "PIXELTYPE", "SIGNEDBYTE") : nullptr;
+    GDALDatasetH dataset = GDALCreate(driver, path.c_str(), raster.columns, raster.rows, 1, raster.type, options);
+    CSLDestroy(options);
     ASSERT_NE(dataset, nullptr) << CPLGetLastErrorMsg();
     std::array<double, 6> geotransform = raster.geotransform;
     if (raster.georeferenced) {
         EXPECT_EQ(GDALSetGeoTransform(dataset, geotransform.data()), CE_None);
+    }
+    if (!raster.crs.empty()) {
+        OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+        EXPECT_EQ(OSRSetFromUserInput(srs, raster.crs.c_str()), OGRERR_NONE);
+        EXPECT_EQ(GDALSetSpatialRef(dataset, srs), CE_None);
+        OSRDestroySpatialReference(srs);
     }
     GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
     if (raster.no_data && raster.type == GDT_Int64) {
         EXPECT_EQ(GDALSetRasterNoDataValueAsInt64(band, static_cast<std::int64_t>(*raster.no_data)), CE_None);
     } else if (raster.no_data) {
         EXPECT_EQ(GDALSetRasterNoDataValue(band, *raster.no_data), CE_None);
+    }
+    if (raster.scale_and_offset) {
+        EXPECT_EQ(GDALSetRasterScale(band, (*raster.scale_and_offset)[0]), CE_None);
+        EXPECT_EQ(GDALSetRasterOffset(band, (*raster.scale_and_offset)[1]), CE_None);
     }
     CPLErr written = CE_None;
     if (IsComplex(raster.type)) {

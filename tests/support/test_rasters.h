@@ -8,8 +8,9 @@
 #include <vector>
 
 // Rasters the tests write and read back with GDAL. A test program that uses them has GDAL set up
-// for its whole run (drivers registered once, let go at the end), with GDAL's ZMAP reader taking
-// header corners as node centres and its GXF reader giving doubles.
+// for its whole run (drivers registered once, let go at the end unless the program had set GDAL
+// up before its tests, as QGIS's application does), with GDAL's ZMAP reader taking header
+// corners as node centres and its GXF reader giving doubles.
 namespace support {
 
 // A one-band raster to write: cells row-major from the top row. A complex type gets each value
@@ -20,7 +21,10 @@ struct TestRaster {
     GDALDataType type = GDT_Float32;
     std::array<double, 6> geotransform{1000.0, 10.0, 0.0, 2000.0, 0.0, -10.0};
     bool georeferenced = true;  // false: the file gets no geotransform
+    std::string crs;            // its coordinate system as GDAL takes it ("EPSG:32631"); none when empty
     std::optional<double> no_data;
+    std::optional<std::array<double, 2>> scale_and_offset;  // the band's, when it declares them
+    bool signed_byte = false;                               // a Byte band marked PIXELTYPE=SIGNEDBYTE
     std::vector<double> values;
 };
 

@@ -1,10 +1,12 @@
 // Writes the sample raster: a small float32 GeoTIFF that looks like a terrain model, a valley
-// between two hills on a gentle slope, with a lake of no-data cells. Everything comes from a
-// formula, so every run writes the same file.
+// between two hills on a gentle slope, with a lake of no-data cells, in southern Norway in
+// ETRS89 / UTM zone 32N (EPSG:25832), so that a desktop GIS places it on the earth. Everything
+// comes from a formula, so every run writes the same file.
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
 #include <gdal.h>
+#include <ogr_srs_api.h>
 
 #include <array>
 #include <cmath>
@@ -19,6 +21,7 @@ constexpr double kCellSize = 25.0;
 constexpr double kWest = 412000.0;
 constexpr double kNorth = 6551000.0;
 constexpr float kNoData = -9999.0f;
+constexpr int kCoordinateSystem = 25832;  // ETRS89 / UTM zone 32N
 
 double Bump(double x, double y, double cx, double cy, double radius) {
     const double dx = x - cx;
@@ -55,6 +58,12 @@ bool WriteSample(const char* path) {
     bool written = true;
     std::array<double, 6> geotransform{kWest, kCellSize, 0.0, kNorth, 0.0, -kCellSize};
     if (GDALSetGeoTransform(dataset, geotransform.data()) != CE_None) written = Fail("cannot set the geotransform");
+    OGRSpatialReferenceH system = OSRNewSpatialReference(nullptr);
+    if (written && (OSRImportFromEPSG(system, kCoordinateSystem) != OGRERR_NONE ||
+                    GDALSetSpatialRef(dataset, system) != CE_None)) {
+        written = Fail("cannot set the coordinate system");
+    }
+    OSRDestroySpatialReference(system);
     GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
     if (written && GDALSetRasterNoDataValue(band, kNoData) != CE_None) written = Fail("cannot set the no-data value");
     std::vector<float> cells(static_cast<std::size_t>(kColumns) * kRows);
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
     const bool written = WriteSample(argv[1]);
     GDALDestroy();
     if (written)
-        std::printf("wrote %s: %d x %d float32 cells of %g m, no-data %g\n", argv[1], kColumns, kRows, kCellSize,
-                    static_cast<double>(kNoData));
+        std::printf("wrote %s: %d x %d float32 cells of %g m in EPSG:%d, no-data %g\n", argv[1], kColumns, kRows,
+                    kCellSize, kCoordinateSystem, static_cast<double>(kNoData));
     return written ? 0 : 1;
 }

@@ -1,8 +1,6 @@
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "contract/host_contract.h"
 #include "hosts/cli/terminal/interrupt_watch.h"
@@ -21,17 +19,6 @@ namespace cli {
 namespace {
 
 constexpr int kExitFailed = 1;
-
-// The add-in's server library, where the build and an installation put it: in the libraries'
-// folder, TALLOWMERE_LIBRARY_FROM_PROGRAMS from the folder that holds the program.
-std::string AddInLibraryPath() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) throw CommandError("cannot find the program's own file: " + error.message());
-    return (program.parent_path() / TALLOWMERE_LIBRARY_FROM_PROGRAMS / tallowmere::kAddInLibraryName)
-        .lexically_normal()
-        .string();
-}
 
 std::string DefaultLayerName(const std::string& input) { return std::filesystem::path(input).stem().string(); }
 
@@ -174,7 +161,7 @@ int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is
     host::MapDocument& map = app->Map();
     map.SelectLayer(map.AddLayer(platform::MakeObject<host::RasterLayer>(layer_name, raster)));
     {
-        const host::AddIn button(AddInLibraryPath(), tallowmere::kClsTallowmere, app.Get());
+        const host::AddIn button(host::AddInLibraryPath(), tallowmere::kClsTallowmere, app.Get());
         platform::ThrowIfFailed(button.Command().OnClick(), "The button's click failed");
     }
     return Finish(forms.Outcome(), request, *source, output, console);

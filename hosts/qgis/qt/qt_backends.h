@@ -29,8 +29,10 @@ class ProgressWindows;
 //   frame), a text box a QLineEdit, a command button a QPushButton, a label a QLabel. Geometry
 //   is the model's twips at platform::kTwipsPerPixel, relative to the container; frames lie
 //   beneath the controls that overlap them; the tab order is the TabIndex order. The font is the
-//   design's 8 points at 96 dpi (11 pixels), or the largest smaller one at which every caption
-//   fits its control in the running style.
+//   application's family at the design's 8 points at 96 dpi (11 pixels), or the largest smaller
+//   size down to 8 pixels at which every caption fits the room its control's style gives it
+//   (beside a radio indicator, within a button's frame, a label's margins, a frame's title
+//   offsets), with the owner's style sheet, if any, in effect; every widget of the form has it.
 // - Both ways: what the person does (typing, choosing an option or a list item, pressing a
 //   button, moving the focus) acts on the model, and every change of the model is shown.
 // - A modal showing runs a nested event loop of its own until the runtime ends the showing (the
@@ -43,6 +45,8 @@ class ProgressWindows;
 //   dialog where the person left it. All are application-modal, above the active modal window.
 // - A handler that fails while a person acted is reported in a box instead of unwinding
 //   through Qt's event loop.
+// - An application that quits while showings run ends each of them: its nested loops return,
+//   and the runtime ends the showings.
 //
 // Destroying it deletes every window it made; the forms stay loaded in the model, and a later
 // backend builds their windows again when they are shown. It must not be destroyed while one of

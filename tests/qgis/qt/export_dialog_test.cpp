@@ -1,16 +1,22 @@
 // The export dialog as real widgets: what it shows, how it answers the person, and how its
 // showings begin and end.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "tests/qgis/qt/qt_session.h"
 
@@ -231,6 +237,89 @@ TEST_F(ExportDialogWindowTest, EnterAndEscapePressNothingAndTheCloseBoxUnloads) 
     });
     Dialog().ShowModal();
 }
+
+// How the host draws its windows: the style sheet of the main window the dialog belongs to, and
+// the application's font.
+struct HostLook {
+    const char* name;
+    QString main_window_style_sheet;
+    std::optional<QFont> application_font;
+};
+
+// Qt's offscreen platform as it is, and QGIS's look: its application font (its default 9-point
+// "Sans Serif") and the style sheet QGIS gives its main window, which makes group box titles
+// bold and keeps a window's font from its children.
+const HostLook kHostLooks[] = {
+    {"offscreen", {}, std::nullopt},
+    {"qgis", QStringLiteral("QGroupBox{ font-weight: 600; }"), QFont(QStringLiteral("Sans Serif"), 9)},
+};
+
+// Whether a left-aligned caption (an option button's, a label's, a frame's title) shows whole:
+// the widget drawn four times as wide shows nothing beyond its own width but what its empty
+// right side shows.
+bool ShowsWhole(QWidget& widget) {
+    const QSize size = widget.size();
+    widget.resize(4 * size.width(), size.height());
+    const QImage wide = widget.grab().toImage();
+    widget.resize(size);
+    const int empty = wide.width() - 8;  // clear of a frame's right edge
+    for (int x = size.width(); x < empty; ++x) {
+        for (int y = 0; y < wide.height(); ++y) {
+            if (wide.pixel(x, y) != wide.pixel(empty, y)) return false;
+        }
+    }
+    return true;
+}
+
+// Whether a command button's centred caption fits within its frame.
+bool FitsItsFrame(const QPushButton& button) {
+    QStyleOptionButton drawn;
+    drawn.initFrom(&button);
+    drawn.text = button.text();
+    const QRect room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &drawn, &button);
+    return button.fontMetrics().horizontalAdvance(button.text()) <= room.width();
+}
+
+class CaptionTest : public QtSession, public testing::WithParamInterface<HostLook> {
+protected:
+    CaptionTest() : application_font_(QApplication::font()) {
+        main_window_.setStyleSheet(GetParam().main_window_style_sheet);
+        if (GetParam().application_font) QApplication::setFont(*GetParam().application_font);
+    }
+    ~CaptionTest() override { QApplication::setFont(application_font_); }
+
+private:
+    QFont application_font_;
+};
+
+TEST_P(CaptionTest, EveryCaptionShowsWholeInTheDesignsPlaces) {
+    person_.When<QDialog>({.name = "frmTallowmere"}, [&](QDialog& window) {
+        for (const Placed& placed : kDesign) {
+            if (placed.caption == nullptr) continue;
+            QWidget& widget = Child(window, placed.name);
+            SCOPED_TRACE(placed.name);
+            EXPECT_EQ(widget.geometry(), placed.geometry);
+            const int pixels = widget.font().pixelSize();
+            EXPECT_TRUE(pixels >= 8 && pixels <= 11) << pixels << " pixels";
+            EXPECT_EQ(widget.font().family(), QApplication::font().family());
+            if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+                EXPECT_TRUE(FitsItsFrame(*button));
+            } else {
+                EXPECT_TRUE(ShowsWhole(widget));
+            }
+        }
+        // Every widget of the dialog has the one font, boxes and lists too.
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            EXPECT_EQ(widget->font().pixelSize(), window.font().pixelSize()) << widget->objectName().toStdString();
+        }
+        Click(Child(window, "cmdCancel"));
+    });
+    Dialog().ShowModal();
+    EXPECT_TRUE(person_.Done());
+}
+
+INSTANTIATE_TEST_SUITE_P(HostLooks, CaptionTest, testing::ValuesIn(kHostLooks),
+                         [](const testing::TestParamInfo<HostLook>& look) { return look.param.name; });
 
 }  // namespace
 }  // namespace qt_test

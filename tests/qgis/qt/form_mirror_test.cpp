@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/com/com_error.h"
 #include "tests/platform/forms/test_form.h"
@@ -22,15 +23,26 @@ namespace {
 using forms_test::TestForm;
 using FormMirrorTest = QtSession;
 
-TEST_F(FormMirrorTest, ShowingsNestAndAFormHiddenFromAnInnerShowingEndsWhenThatOneReturns) {
-    TestForm outer("Outer");
-    TestForm inner("Inner");
+// Two forms, the inner one shown from the outer one's action; `returned` notes each showing
+// as it returns.
+struct NestedForms {
+    NestedForms() {
+        outer.action = [this] {
+            inner.ShowModal();
+            returned.push_back("inner");
+        };
+    }
+
+    TestForm outer{"Outer"};
+    TestForm inner{"Inner"};
     std::vector<std::string> returned;
-    outer.action = [&] {
-        inner.ShowModal();
-        returned.push_back("inner");
-    };
-    inner.action = [&] { outer.Hide(); };
+};
+
+TEST_F(FormMirrorTest, ShowingsNestAndAFormHiddenFromAnInnerShowingEndsWhenThatOneReturns) {
+    NestedForms forms;
+    TestForm& outer = forms.outer;
+    std::vector<std::string>& returned = forms.returned;
+    forms.inner.action = [&] { outer.Hide(); };
 
     person_.When<QDialog>({.name = "TestForm", .title = "Outer"}, [&](QDialog& window) {
         EXPECT_EQ(window.parentWidget(), &main_window_);
@@ -162,6 +174,29 @@ TEST_F(FormMirrorTest, ANewBackendShowsAFormLoadedBeforeItCame) {
         Click(Child(window, "cmdHide"));
     });
     form.ShowModal();
+}
+
+// The application quits while showings run (its main window closed, say): every nested loop ends,
+// each showing returns with its form hidden, and what the add-in does next with its forms is
+// safe. The showings run inside the application's own loop, as in a host.
+TEST_F(FormMirrorTest, QuittingTheApplicationEndsEveryShowing) {
+    NestedForms forms;
+    person_.When<QDialog>({.name = "TestForm", .title = "Outer"},
+                          [&](QDialog& window) { Click(Child(window, "cmdAction")); });
+    person_.When<QDialog>({.name = "TestForm", .title = "Inner"}, [&](QDialog&) { QCoreApplication::quit(); });
+    QTimer::singleShot(0, [&] {
+        forms.outer.ShowModal();
+        forms.returned.push_back("outer");
+        EXPECT_FALSE(forms.inner.IsShown());
+        EXPECT_FALSE(forms.outer.IsShown());
+        forms.outer.Hide();
+        forms.inner.Unload();
+        forms.outer.Unload();
+    });
+    QCoreApplication::exec();
+    EXPECT_EQ(forms.returned, (std::vector<std::string>{"inner", "outer"}));
+    EXPECT_TRUE(person_.Done());
+    EXPECT_TRUE(main_window_.findChildren<QDialog*>("TestForm").isEmpty());
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/option_button.h"
@@ -34,7 +37,7 @@ using platform::ControlProperty;
 
 // The design's controls are laid out for an 8-point font at 96 dots per inch, 11 pixels high,
 // whatever the desktop's font size; a style or font that draws wider takes a smaller size, down
-// to 8 pixels, so that the captions fit their controls.
+// to 8 pixels, so that the captions fit their controls. The family is the application's.
 constexpr int kDesignFontPixels = 11;
 constexpr int kSmallestFontPixels = 8;
 
@@ -92,6 +95,41 @@ private:
     int& depth_;
 };
 
+// Whether the caption of a captioned widget fits the room its style draws it in: beside a radio
+// button's indicator, within a push button's frame, within a label's margins, and for a group
+// box's title within the box less the title's offset from the box's edge on either side.
+bool CaptionFits(const QWidget& widget) {
+    const QFontMetrics metrics = widget.fontMetrics();
+    const QStyle& style = *widget.style();
+    const auto fits_beside_its_decoration = [&](const QAbstractButton& button, QStyle::SubElement contents) {
+        QStyleOptionButton drawn;
+        drawn.initFrom(&button);
+        drawn.text = button.text();
+        return metrics.horizontalAdvance(button.text()) <= style.subElementRect(contents, &drawn, &button).width();
+    };
+    if (auto* option = qobject_cast<const QRadioButton*>(&widget)) {
+        return fits_beside_its_decoration(*option, QStyle::SE_RadioButtonContents);
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(&widget)) {
+        return fits_beside_its_decoration(*button, QStyle::SE_PushButtonContents);
+    }
+    if (auto* label = qobject_cast<const QLabel*>(&widget)) {
+        // A label without a frame has no indent.
+        return metrics.horizontalAdvance(label->text()) <= label->contentsRect().width() - 2 * label->margin();
+    }
+    if (auto* frame = qobject_cast<const QGroupBox*>(&widget)) {
+        QStyleOptionGroupBox drawn;
+        drawn.initFrom(frame);
+        drawn.text = frame->title();
+        drawn.textAlignment = frame->alignment();
+        drawn.lineWidth = 1;
+        drawn.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = style.subControlRect(QStyle::CC_GroupBox, &drawn, QStyle::SC_GroupBoxLabel, frame);
+        return title.left() + metrics.horizontalAdvance(frame->title()) <= frame->width() - std::max(title.left(), 0);
+    }
+    return true;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(platform::Form& form, QWidget* owner, FailureReport report)
@@ -123,7 +161,7 @@ FormWindow::FormWindow(platform::Form& form, QWidget* owner, FailureReport repor
 
 FormWindow::~FormWindow() {
     form_ = nullptr;
-    if (showing_ != nullptr) showing_->exit();
+    if (!showing_.isNull()) showing_->exit();
 }
 
 QWidget* FormWindow::MakeWidget(Control& control) {
@@ -199,7 +237,7 @@ void FormWindow::BeginShowing(QEventLoop& loop) {
 }
 
 void FormWindow::EndShowing() {
-    if (showing_ != nullptr) showing_->exit();
+    if (!showing_.isNull()) showing_->exit();
     showing_ = nullptr;
     hide();
 }
@@ -277,28 +315,23 @@ void FormWindow::ShowCaption(Control& control, QWidget& widget) {
 
 bool FormWindow::CaptionsFit() const {
     for (const auto& [control, widget] : widgets_) {
-        const QFontMetrics metrics = widget->fontMetrics();
-        const int margin = metrics.averageCharWidth();
-        int needed = 0;
-        if (auto* option = qobject_cast<const QRadioButton*>(widget)) {
-            needed = option->sizeHint().width();
-        } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
-            needed = metrics.horizontalAdvance(button->text()) + 2 * margin;
-        } else if (auto* label = qobject_cast<const QLabel*>(widget)) {
-            needed = metrics.horizontalAdvance(label->text());
-        } else if (auto* frame = qobject_cast<const QGroupBox*>(widget)) {
-            needed = metrics.horizontalAdvance(frame->title()) + 4 * margin;
-        }
-        if (needed > widget->width()) return false;
+        if (!CaptionFits(*widget)) return false;
     }
     return true;
 }
 
 void FormWindow::FitFont() {
-    QFont fitted = font();
+    // A style sheet on the owner (QGIS gives its main window one) takes effect once the widgets
+    // are polished, and keeps the window's font from reaching its widgets: each one gets it.
+    ensurePolished();
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
     for (int pixels = kDesignFontPixels; pixels >= kSmallestFontPixels; --pixels) {
-        fitted.setPixelSize(pixels);
-        setFont(fitted);
+        for (QWidget* widget : widgets) {
+            QFont fitted = widget->font();
+            fitted.setPixelSize(pixels);
+            widget->setFont(fitted);
+        }
         if (CaptionsFit()) return;
     }
 }

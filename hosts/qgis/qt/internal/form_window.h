@@ -5,12 +5,12 @@
 #include <unordered_map>
 
 #include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
 
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_backend.h"
-
-class QEventLoop;
 
 namespace qt_host::internal {
 
@@ -29,7 +29,8 @@ public:
     FormWindow& operator=(const FormWindow&) = delete;
 
     // One modal showing: shows the window with the model's focus; `loop` runs the showing and
-    // is ended by EndShowing (or by the window's destruction).
+    // is ended by EndShowing (or by the window's destruction). The loop may end and go before
+    // that, when the application quits: the window then forgets it.
     void BeginShowing(QEventLoop& loop);
     void EndShowing();
     // The form is being unloaded: the window lets go of it, hides and deletes itself once
@@ -68,7 +69,7 @@ private:
     FailureReport report_;
     std::unordered_map<const platform::Control*, QWidget*> widgets_;
     std::unordered_map<const QObject*, platform::Control*> controls_;
-    QEventLoop* showing_ = nullptr;
+    QPointer<QEventLoop> showing_;
     int mirroring_ = 0;  // > 0 while a change of the model is being shown
 };
 

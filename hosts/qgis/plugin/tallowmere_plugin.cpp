@@ -1,0 +1,135 @@
+#include "hosts/qgis/plugin/tallowmere_plugin.h"
+
+#include <qgisinterface.h>
+#include <qgsmapcanvas.h>
+#include <qgsmessagebar.h>
+#include <qgsmessagelog.h>
+
+#include <QAction>
+#include <QIcon>
+#include <QLocale>
+#include <QToolBar>
+
+#include <exception>
+#include <string>
+
+#include "contract/host_contract.h"
+#include "hosts/qgis/carto/qgis_application.h"
+#include "hosts/qgis/plugin/plugin_identity.h"
+#include "hosts/qgis/plugin/user_settings.h"
+#include "hosts/qgis/qt/qt_backends.h"
+#include "hosts/qgis/tool/button_map_tool.h"
+#include "platform/com/com_error.h"
+#include "platform/com/file_registration_store.h"
+
+namespace qgishost {
+namespace {
+
+// One of the command's texts; a member that fails raises ComError with its HRESULT.
+QString CommandText(platform::ICommand& command, platform::HRESULT (platform::ICommand::*member)(std::string*),
+                    const char* name) {
+    std::string text;
+    platform::ThrowIfFailed((command.*member)(&text), std::string("The button's ") + name + " failed");
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TallowmerePlugin::TallowmerePlugin(QgisInterface* iface)
+    : QgisPlugin(PluginName(), PluginDescription(), PluginCategory(), PluginVersion(), QgisPlugin::UI), iface_(iface) {}
+
+TallowmerePlugin::~TallowmerePlugin() { unload(); }
+
+void TallowmerePlugin::initGui() {
+    if (started_) return;
+    started_ = true;
+    // A box without a title of its own is titled by the add-in's name, as the runtime titles it
+    // by its project's.
+    forms_ = std::make_unique<qt_host::QtForms>(iface_->mainWindow(), PluginName());
+    progress_ =
+        std::make_unique<qt_host::QtProgress>([this](std::int32_t window) { return windows_.WindowOf(window); });
+    QgisContext context;
+    context.canvas = iface_->mapCanvas();
+    context.current_layer = [iface = iface_] { return iface->activeLayer(); };
+    context.window_handle = windows_.HandleOf(iface_->mainWindow());
+    application_ = platform::MakeObject<Application>(std::move(context));
+    try {
+        platform_.emplace(std::make_shared<platform::FileRegistrationStore>(UserRegistrationStoreFile()),
+                          QgisUserLocale(QLocale()));
+        button_.emplace(host::AddInLibraryPath(), tallowmere::kClsTallowmereProgId, application_.Get());
+        AddButton();
+    } catch (const platform::ComError& error) {
+        Tell(tr("The Tallowmere button cannot be added: %1 (error %2)")
+                 .arg(QString::fromStdString(error.Description()))
+                 .arg(error.Number()));
+        unload();
+    } catch (const std::exception& error) {
+        // Nothing unwinds into QGIS: a folder that cannot be read, say, is told like the rest.
+        Tell(tr("The Tallowmere button cannot be added: %1").arg(QString::fromUtf8(error.what())));
+        unload();
+    }
+}
+
+void TallowmerePlugin::AddButton() {
+    platform::ICommand& command = button_->Command();
+    category_ = CommandText(command, &platform::ICommand::Category, "Category");
+    bool enabled = true;
+    platform::ThrowIfFailed(command.Enabled(&enabled), "The button's Enabled failed");
+
+    toolbar_ = iface_->addToolBar(category_);
+    toolbar_->setObjectName(category_);
+    action_ = new QAction(QIcon(PluginIconPath()), CommandText(command, &platform::ICommand::Caption, "Caption"),
+                          iface_->mainWindow());
+    action_->setObjectName(CommandText(command, &platform::ICommand::Name, "Name"));
+    action_->setToolTip(CommandText(command, &platform::ICommand::Tooltip, "Tooltip"));
+    action_->setStatusTip(CommandText(command, &platform::ICommand::Message, "Message"));
+    action_->setCheckable(true);
+    action_->setEnabled(enabled);
+    connect(action_, &QAction::triggered, this, &TallowmerePlugin::Click);
+    toolbar_->addAction(action_);
+    iface_->addPluginToRasterMenu(category_, action_);
+
+    tool_ = new ButtonMapTool(iface_->mapCanvas(), platform::ComPtr<platform::ITool>(&button_->Tool()));
+    tool_->setAction(action_);
+}
+
+void TallowmerePlugin::Click() {
+    QgsMapCanvas* canvas = iface_->mapCanvas();
+    if (canvas->mapTool() != tool_) canvas->setMapTool(tool_);
+    action_->setChecked(true);  // a click on the checked action would uncheck it
+    const platform::HRESULT result = button_->Command().OnClick();
+    if (platform::Failed(result)) {
+        Tell(tr("The Tallowmere button's click failed (error 0x%1).")
+                 .arg(static_cast<std::uint32_t>(result), 8, 16, QLatin1Char('0')));
+    }
+}
+
+void TallowmerePlugin::Tell(const QString& text) {
+    QgsMessageLog::logMessage(text, PluginName(), Qgis::MessageLevel::Critical);
+    if (QgsMessageBar* bar = iface_->messageBar()) bar->pushMessage(PluginName(), text, Qgis::MessageLevel::Critical);
+}
+
+void TallowmerePlugin::unload() {
+    if (!started_) return;
+    started_ = false;
+    if (!tool_.isNull()) {
+        if (QgsMapCanvas* canvas = iface_->mapCanvas(); canvas != nullptr && canvas->mapTool() == tool_) {
+            canvas->unsetMapTool(tool_);
+        }
+        delete tool_.data();
+    }
+    if (!action_.isNull()) {
+        iface_->removePluginRasterMenu(category_, action_);
+        delete action_.data();
+    }
+    delete toolbar_.data();
+    // The add-in's windows go with its library, while the backends still show them; the platform
+    // is put back once the library is gone.
+    button_.reset();
+    platform_.reset();
+    application_ = nullptr;
+    progress_.reset();
+    forms_.reset();
+}
+
+}  // namespace qgishost

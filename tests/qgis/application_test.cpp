@@ -1,0 +1,106 @@
+// The QGIS-backed application as the add-in reaches it: QGIS's current layer as the selected
+// layer, of the kind the add-in tells apart, and the main window's handle.
+#include <gtest/gtest.h>
+#include <qgsmapcanvas.h>
+#include <qgsrasterlayer.h>
+#include <qgsvectorlayer.h>
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "hosts/qgis/carto/qgis_application.h"
+#include "hosts/qgis/carto/window_handles.h"
+#include "platform/com/com_error.h"
+#include "platform/raster/raster_props.h"
+#include "tests/qgis/qgis_test_support.h"
+#include "tests/support/files.h"
+
+namespace {
+
+class ApplicationTest : public testing::Test {
+protected:
+    ApplicationTest() {
+        support::WriteGeoTiff(Raster(), qgis_test::Raster(3, 2, GDT_Float32, {1, 2, 3, 4, 5, 6}));
+        raster_ = qgis_test::GdalLayer(Raster(), "Depth");
+        qgishost::QgisContext context;
+        context.canvas = &canvas_;
+        context.current_layer = [this] { return current_; };
+        context.window_handle = windows_.HandleOf(&main_window_);
+        application_ = platform::MakeObject<qgishost::Application>(std::move(context));
+    }
+
+    std::string Raster() const { return (folder_.Path() / "depth.tif").string(); }
+    platform::ComPtr<platform::ILayer> Selected() const {
+        return application_->Document().As<platform::IMxDocument>()->SelectedLayer();
+    }
+
+    const support::ScratchFolder folder_;
+    std::unique_ptr<QgsRasterLayer> raster_;
+    QgsVectorLayer wells_{QStringLiteral("Point?crs=EPSG:32631"), QStringLiteral("Wells"), QStringLiteral("memory")};
+    QgsMapLayer* current_ = nullptr;
+    QgsMapCanvas canvas_;
+    QWidget main_window_;
+    qgishost::WindowHandles windows_;
+    platform::ComPtr<qgishost::Application> application_;
+};
+
+TEST_F(ApplicationTest, TheSelectedLayerIsQgissCurrentLayerOfTheKindItIs) {
+    EXPECT_FALSE(Selected());
+
+    current_ = &wells_;
+    const platform::ComPtr<platform::ILayer> wells = Selected();
+    ASSERT_TRUE(wells);
+    EXPECT_EQ(wells->Name(), "Wells");
+    EXPECT_FALSE(wells.Is<platform::IRasterLayer>());
+
+    current_ = raster_.get();
+    const platform::ComPtr<platform::IRasterLayer> depth = Selected().As<platform::IRasterLayer>();
+    EXPECT_EQ(depth->Name(), "Depth");
+    const platform::ComPtr<platform::IRaster> raster = depth->Raster();
+    EXPECT_EQ(raster.As<platform::IRasterProps>()->Width(), 3);
+    // The raster an export narrows stays the layer's until the export gives it back.
+    EXPECT_TRUE(platform::SameObject(depth->Raster(), raster));
+}
+
+TEST_F(ApplicationTest, ALayerRemovedFromTheProjectFailsItsCalls) {
+    current_ = raster_.get();
+    const platform::ComPtr<platform::IRasterLayer> depth = Selected().As<platform::IRasterLayer>();
+    current_ = nullptr;
+    raster_.reset();
+    try {
+        static_cast<void>(depth->Raster());
+        ADD_FAILURE() << "the raster of a removed layer was read";
+    } catch (const platform::ComError& error) {
+        EXPECT_EQ(error.Description(), "The layer has been removed from the project.");
+    }
+    EXPECT_THROW(static_cast<void>(depth->Name()), platform::ComError);
+}
+
+// The document leads back to its application, and to none once the application has gone: the two
+// do not keep each other alive.
+TEST_F(ApplicationTest, TheDocumentsParentIsTheApplicationWhileItLives) {
+    const platform::ComPtr<platform::IDocument> document = application_->Document();
+    EXPECT_TRUE(platform::SameObject(document->Parent(), application_));
+    application_ = nullptr;
+    EXPECT_FALSE(document->Parent());
+}
+
+TEST_F(ApplicationTest, ItsWindowHandleNamesQgissMainWindow) {
+    const std::int32_t handle = application_->hWnd();
+    EXPECT_NE(handle, 0);
+    EXPECT_EQ(windows_.WindowOf(handle), &main_window_);
+    EXPECT_EQ(windows_.HandleOf(&main_window_), handle);
+    EXPECT_EQ(windows_.WindowOf(0), nullptr);
+    EXPECT_EQ(windows_.WindowOf(handle + 1), nullptr);
+    {
+        QWidget gone;
+        const std::int32_t other = windows_.HandleOf(&gone);
+        EXPECT_NE(other, handle);
+        EXPECT_EQ(windows_.WindowOf(other), &gone);
+    }
+    EXPECT_EQ(windows_.WindowOf(handle + 1), nullptr);
+}
+
+}  // namespace
