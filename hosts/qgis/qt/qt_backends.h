@@ -29,7 +29,7 @@ class ProgressWindows;
 //   frame), a text box a QLineEdit, a command button a QPushButton, a label a QLabel. Geometry
 //   is the model's twips at platform::kTwipsPerPixel, relative to the container; frames lie
 //   beneath the controls that overlap them; the tab order is the TabIndex order. The font is the
-//   application's family at the design's 8 points at 96 dpi (11 pixels), or the largest smaller
+//   application's family at the form's 8 points at 96 dpi (11 pixels), or the largest smaller
 //   size down to 8 pixels at which every caption fits the room its control's style gives it
 //   (beside a radio indicator, within a button's frame, a label's margins, a frame's title
 //   offsets), with the owner's style sheet, if any, in effect; every widget of the form has it.

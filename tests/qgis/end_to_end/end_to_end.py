@@ -134,7 +134,7 @@ def main():
         x1, x2, y1, y2 = (float(box) for box in boxes)
         if not (xmin < x1 < x2 < xmax and ymin < y1 < y2 < ymax):
             failures.append("the tool's boxes %r are not in the layer's coordinates" % boxes)
-    # Every caption of the dialog shows whole, in the application's font at the design's 11
+    # Every caption of the dialog shows whole, in the application's font at the form's 11
     # pixels or a smaller size.
     for name, caption in result.get("captions", {}).items():
         if not caption["whole"] or not 8 <= caption["pixels"] <= 11 or caption["family"] != result["application_font"]:

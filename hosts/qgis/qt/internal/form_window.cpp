@@ -35,7 +35,7 @@ using platform::ControlCast;
 using platform::ControlKind;
 using platform::ControlProperty;
 
-// The design's controls are laid out for an 8-point font at 96 dots per inch, 11 pixels high,
+// A form's controls are laid out for an 8-point font at 96 dots per inch, 11 pixels high,
 // whatever the desktop's font size; a style or font that draws wider takes a smaller size, down
 // to 8 pixels, so that the captions fit their controls. The family is the application's.
 constexpr int kDesignFontPixels = 11;

@@ -56,7 +56,7 @@ private:
     void ShowValue(platform::Control& control, QWidget& widget);
     void ShowGeometry(platform::Control& control, QWidget& widget);
     void ShowTabOrder();
-    // The design's font size, or a smaller one where a caption would not fit its control.
+    // The form's font size, or a smaller one where a caption would not fit its control.
     void FitFont();
     bool CaptionsFit() const;
     void ShowFocus();
