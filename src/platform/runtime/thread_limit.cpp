@@ -1,0 +1,27 @@
+#include "platform/runtime/thread_limit.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace platform {
+namespace {
+
+std::int32_t MachineCores() noexcept {
+    return static_cast<std::int32_t>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+std::atomic<std::int32_t> g_thread_limit{0};  // 0: the machine's cores
+
+}  // namespace
+
+std::int32_t ThreadLimit() noexcept {
+    const std::int32_t limit = g_thread_limit.load(std::memory_order_relaxed);
+    return limit > 0 ? limit : MachineCores();
+}
+
+void SetThreadLimit(std::int32_t threads) noexcept {
+    g_thread_limit.store(std::max(threads, 0), std::memory_order_relaxed);
+}
+
+}  // namespace platform
