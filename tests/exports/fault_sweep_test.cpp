@@ -51,7 +51,8 @@ bool Made(const std::vector<std::string>& calls, std::size_t before, std::string
 // calls and the file of the run that did not fail. The file exists once it has been created (a
 // ZMAP text stream by its file-system object; the GXF runtime file right after the progress
 // dialog is shown) and holds every line that was due: the header, then each line whose cells were
-// all read before the failure. A ZMAP line is in the file once its Write has returned.
+// all read before the failure. Lines are written some cells after they are due, and the lines
+// due are written after a failure; a failing ZMAP Write ends the file with the lines before it.
 std::optional<std::string> FileLeftBy(const ExportChoice& choice, const std::vector<std::string>& calls,
                                       std::size_t failing, const std::string& whole) {
     const bool zmap = std::string_view(choice.format) != "GXF ASCII";
@@ -67,7 +68,7 @@ std::optional<std::string> FileLeftBy(const ExportChoice& choice, const std::vec
             cells += points ? 1 : static_cast<std::size_t>(std::count(lines[i].begin(), lines[i].end(), ' '));
             if (cells > cells_read) break;
         }
-        if (zmap && i == CountOf(calls, failing, "ITextStream.Write")) break;
+        if (zmap && calls[failing] == "ITextStream.Write" && i == CountOf(calls, failing, "ITextStream.Write")) break;
         file += lines[i];
     }
     return file;

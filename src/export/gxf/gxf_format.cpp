@@ -1,7 +1,5 @@
 #include "export/gxf/gxf_format.h"
 
-#include <array>
-
 #include "platform/geometry/envelope.h"
 #include "platform/geometry/pnt.h"
 
@@ -52,37 +50,19 @@ void GxfFormat::WriteHeader() {
     out_.PrintLine("#GRID");
 }
 
-// The pending points' texts go at the end of the unprinted line; then each line they make due is
-// printed, and what follows the last of them stays for the next points.
-void GxfFormat::WritePending(bool ends_row) {
-    const std::span<const double> values(pending_values_, static_cast<std::size_t>(pending_));
-    std::array<char*, kPointsAtATime> ends{};
-    char* room = line_.Room(CellTextsRoom(values.size()));
-    const char* line_start = line_.View().data();
-    line_.Commit(WriteCellTexts(room, values, kPointText, null_, std::span(ends.data(), values.size())));
-    for (int i = 0; i < pending_; ++i) {
-        const char* end = ends[static_cast<std::size_t>(i)];
-        const auto length = static_cast<std::size_t>(end - line_start);
-        if (length > kLongestUnprintedLine || (ends_row && i == pending_ - 1)) {
-            try {
-                out_.PrintLine(std::string_view(line_start, length));
-            } catch (...) {
-                pending_ = 0;  // a print that fails leaves no point for PrintDueLines to print again
-                throw;
-            }
+void GxfFormat::WriteLines(const CellTexts& texts) {
+    const char* line_start = texts.text;
+    std::int32_t column = texts.first.inner;
+    const std::int32_t last_column = texts.place.width - 1;
+    for (const char* end : texts.ends) {
+        const std::size_t length = carry_.Size() + static_cast<std::size_t>(end - line_start);
+        if (length > kLongestUnprintedLine || column == last_column) {
+            out_.PrintLine(carry_.Complete({line_start, end}));
             line_start = end;
         }
+        column = column == last_column ? 0 : column + 1;
     }
-    line_.DropFront(static_cast<std::size_t>(line_start - line_.View().data()));
-    pending_ = 0;
-}
-
-void GxfFormat::PrintDueLines() noexcept {
-    try {
-        WritePending(false);
-    } catch (...) {
-        // The file ends with the last line it could take; the report tells of the first failure.
-    }
+    if (!texts.ends.empty()) carry_.Keep({line_start, texts.ends.back()});
 }
 
 }  // namespace tallowmere

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,8 +24,7 @@ namespace tallowmere {
 //
 // The points: each a double text and a blank, a null cell "-1e32". A line is printed once it is
 // longer than 65 characters, and at the row's last point, so every row starts on a line of its
-// own. After a failure inside a row, the lines that the points taken so far made due are printed
-// first; the points after them stay out, as their row is not complete.
+// own.
 class GxfFormat {
 public:
     static constexpr OuterLoop kOuter = OuterLoop::Rows;
@@ -32,31 +33,27 @@ public:
     static constexpr std::string_view kNullText = "-1e32";
     static constexpr CellTextForm kPointText{CellTextForm::Number::Double, kNullText, CellTextForm::Blank::After};
 
+    static constexpr std::size_t kCellTextRoom = CellTextsRoom(1);
+
     // The whole grid takes its cell size from the raster's properties, a subset from the band's.
     void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
     void Open(const std::string& path) { out_.Create(path); }
     void WriteHeader();
     void StartCells(GridViews& grid) { null_ = NullTest(grid.band_props->NoDataValue().ToDouble()); }
-    void StartBlock() {
-        line_.Clear();
-        pending_ = 0;
+    void StartBlock(const BlockPlace&) {}
+    char* WriteTexts(char* out, std::span<const double> values, const WalkPosition&, const BlockPlace&,
+                     std::span<char*> ends) const noexcept {
+        return WriteCellTexts(out, values, kPointText, null_, ends);
     }
-    void Cell(double value, std::int32_t column, std::int32_t, const BlockPlace& place) {
-        pending_values_[pending_++] = value;
-        const bool last_of_row = column == place.width - 1;
-        if (pending_ == kPointsAtATime || last_of_row) WritePending(last_of_row);
-    }
+    // Where a line ends depends on the lengths of the texts before it in its row, so the lines
+    // are cut here, in the walk's order.
+    void WriteLines(const CellTexts& texts);
     void Close() { out_.Close(); }
-    void PrintDueLines() noexcept;
     void Release() noexcept { out_.Release(); }
     void Discard() noexcept { out_.Discard(); }
 
 private:
-    // Points are taken a few at a time, so that their texts go as one batch.
-    static constexpr int kPointsAtATime = 8;
     static constexpr std::size_t kLongestUnprintedLine = 65;
-
-    void WritePending(bool ends_row);
 
     std::string title_;
     std::int32_t points_ = 0;  // per row
@@ -66,11 +63,9 @@ private:
     double x_origin_ = 0.0;
     double y_origin_ = 0.0;
 
+    NullTest null_{0.0};  // read by the texts' workers
     RuntimeFileOutput out_;
-    NullTest null_{0.0};
-    double pending_values_[kPointsAtATime] = {};
-    int pending_ = 0;
-    TextLine line_;  // the row's points not yet printed
+    LineCarry carry_;  // the row's points not yet printed
 };
 
 inline constexpr std::string_view kGxfFilter = "DATA file (*.gxf) | *.gxf";

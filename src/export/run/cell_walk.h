@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "export/run/progress.h"
+#include "export/run/text_pipeline.h"
 #include "platform/carto/layer.h"
 #include "platform/com/class_table.h"
 #include "platform/com/com_ptr.h"
@@ -45,28 +46,16 @@ inline std::string NameAsField(std::string_view name, char separator) {
 // Thrown when the user presses Cancel in the progress dialog; the run ends without a report.
 struct RunCancelled {};
 
-// Which way a format walks its cells: column by column, each from the top row down, or row by
-// row, each from the left.
-enum class OuterLoop { Columns, Rows };
-
-// A block of cells handed to a format: its top-left cell in the grid and its size.
-struct BlockPlace {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
-
-// What the run and the walks ask of a format, in the order they ask it. A member that the host
-// may make fail raises ComError; the three that end a failed or stopped run never fail.
+// What the run and the walks ask of a format, in the order they ask it, besides the texts and
+// lines of its cells (LineMaker). A member that the host may make fail raises ComError; the two
+// that end a failed or stopped run never fail.
 // clang-format 14 cannot lay out a requires-expression's body.
 // clang-format off
 template <class F>
-concept Format = std::default_initializable<F> &&
-    requires(F format, GridViews& grid, const StampTexts& stamp, bool subset, const std::string& path, double value,
-             std::int32_t column, std::int32_t row, const BlockPlace& place) {
-        // The direction of the walk, and whether the run reads the date and time for the stamp.
-        requires std::same_as<decltype(F::kOuter), const OuterLoop>;
+concept Format = std::default_initializable<F> && LineMaker<F> &&
+    requires(F format, GridViews& grid, const StampTexts& stamp, bool subset, const std::string& path,
+             const BlockPlace& place) {
+        // Whether the run reads the date and time for the stamp.
         requires std::same_as<decltype(F::kStamped), const bool>;
         // Reads what the header needs, before the progress dialog is made and the file opened.
         format.ReadHeader(grid, stamp, subset);
@@ -74,13 +63,9 @@ concept Format = std::default_initializable<F> &&
         format.WriteHeader();
         // Reads what the cells need (the no-data value), after the header is written.
         format.StartCells(grid);
-        // Before each block's cells.
-        format.StartBlock();
-        // Each cell of the block, in the walk's order, at (column, row) within the block.
-        format.Cell(value, column, row, place);
+        // Before each block's cells, while no texts are being made.
+        format.StartBlock(place);
         format.Close();
-        // After a failure: writes what the cells taken so far made due.
-        { format.PrintDueLines() } noexcept;
         // After a failure: lets the file go, keeping what was written.
         { format.Release() } noexcept;
         // After a cancel: removes the partly written file.
@@ -92,22 +77,35 @@ concept Format = std::default_initializable<F> &&
 void WarnOfComplexCells(platform::IPixelBlock3& block);
 
 // One outer-loop step: the progressor steps and shows `message`, the user may cancel, then the
-// cells of that column or row go to the format as (value, column, row) within the block.
+// cells of that column or row go to the pipeline in the walk's order.
 template <Format F>
-void WalkOuterStep(F& format, platform::IPixelBlock3& cells, const BlockPlace& place, std::int32_t outer,
-                   RunProgress& progress, const std::string& message) {
+void WalkOuterStep(TextPipeline<F>& pipeline, platform::IPixelBlock3& cells, const BlockPlace& place,
+                   std::int32_t outer, RunProgress& progress, const std::string& message) {
     constexpr OuterLoop kOuter = F::kOuter;
     progress.progressor->Step();
     progress.progressor->PutMessage(message);
     if (!progress.tracker->Continue()) throw RunCancelled{};
     if constexpr (kOuter == OuterLoop::Columns) {
-        for (std::int32_t row = 0; row < place.height; ++row) {
-            format.Cell(cells.GetVal(0, outer, row).ToDouble(), outer, row, place);
-        }
+        for (std::int32_t row = 0; row < place.height; ++row) pipeline.Add(cells.GetVal(0, outer, row).ToDouble());
     } else {
         for (std::int32_t column = 0; column < place.width; ++column) {
-            format.Cell(cells.GetVal(0, column, outer).ToDouble(), column, outer, place);
+            pipeline.Add(cells.GetVal(0, column, outer).ToDouble());
         }
+    }
+}
+
+// The cells of a walk through `pipeline`; after a failure, other than a cancel, the lines due.
+template <Format F, class Walk>
+void WalkThroughPipeline(F& format, std::int64_t cells, Walk walk) {
+    WorkerPool workers(WorkerPool::WorkersFor(TextPipeline<F>::BatchesOf(cells)));
+    TextPipeline<F> pipeline(format, workers);
+    try {
+        walk(pipeline);
+    } catch (const RunCancelled&) {
+        throw;
+    } catch (...) {
+        pipeline.WriteDueLines();
+        throw;
     }
 }
 
@@ -142,23 +140,27 @@ void WalkWholeGrid(F& format, GridViews& grid, RunProgress& progress) {
     const auto total = static_cast<std::int32_t>((span_to_cover + kBlockSpan - 1) / kBlockSpan);
 
     std::int16_t counter = 0;
-    while (block) {
-        if (counter == INT16_MAX) throw platform::ComError(platform::kOverflow);
-        ++counter;
-        format.StartBlock();
-        progress.progressor->PutMinRange(0);
-        progress.progressor->PutMaxRange(OuterCount<kOuter>(place) - 1);
-        progress.progressor->PutStepValue(1);
-        const std::string message = BlockMessage(counter, total);
-        platform::ComPtr<platform::IPixelBlock3> cells = block.As<platform::IPixelBlock3>();
-        for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
-            WalkOuterStep(format, *cells, place, outer, progress, message);
+    WalkThroughPipeline(format, std::int64_t{grid.props->Width()} * grid.props->Height(), [&](TextPipeline<F>& pipeline) {
+        while (block) {
+            if (counter == INT16_MAX) throw platform::ComError(platform::kOverflow);
+            ++counter;
+            format.StartBlock(place);
+            pipeline.StartBlock(place);
+            progress.progressor->PutMinRange(0);
+            progress.progressor->PutMaxRange(OuterCount<kOuter>(place) - 1);
+            progress.progressor->PutStepValue(1);
+            const std::string message = BlockMessage(counter, total);
+            platform::ComPtr<platform::IPixelBlock3> cells = block.As<platform::IPixelBlock3>();
+            for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
+                WalkOuterStep(pipeline, *cells, place, outer, progress, message);
+            }
+            pipeline.EndBlock();
+            // Let go of this block first, so that no more than one block is ever held.
+            cells = nullptr;
+            block = nullptr;
+            block = cursor->NextBlock(place.left, place.top, place.width, place.height);
         }
-        // Let go of this block first, so that no more than one block is ever held.
-        cells = nullptr;
-        block = nullptr;
-        block = cursor->NextBlock(place.left, place.top, place.width, place.height);
-    }
+    });
 }
 
 // A subset's window, read whole as one pixel block of the narrowed raster's size.
@@ -180,10 +182,14 @@ void WalkWindow(F& format, GridViews& grid, RunProgress& progress, const std::st
     progress.progressor->PutMinRange(0);
     progress.progressor->PutStepValue(1);
     progress.progressor->PutMaxRange(OuterCount<kOuter>(place) - 1);
-    format.StartBlock();
-    for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
-        WalkOuterStep(format, *cells, place, outer, progress, message);
-    }
+    format.StartBlock(place);
+    WalkThroughPipeline(format, std::int64_t{place.width} * place.height, [&](TextPipeline<F>& pipeline) {
+        pipeline.StartBlock(place);
+        for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
+            WalkOuterStep(pipeline, *cells, place, outer, progress, message);
+        }
+        pipeline.EndBlock();
+    });
 }
 
 }  // namespace tallowmere

@@ -68,7 +68,6 @@ void Run(ExportDialog& dialog, const ExportSettings& settings, F& format) {
     std::optional<NarrowedRaster> narrowed;
     RunProgress progress;
     auto fail = [&](const platform::ComError& error) {
-        format.PrintDueLines();
         ShowErrorReport(settings, error);
         format.Release();
         RestoreAfterFailure(settings, narrowed);

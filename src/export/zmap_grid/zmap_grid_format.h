@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,7 +26,7 @@ namespace tallowmere {
 // texts.
 //
 // The nodes: five to a line, each a blank and its ZMAP value text, a null cell the null text;
-// every column starts on a line of its own.
+// every column starts on a line of its own. A line is written once its last node is read.
 class ZmapGridFormat {
 public:
     static constexpr OuterLoop kOuter = OuterLoop::Columns;
@@ -31,30 +34,59 @@ public:
 
     static constexpr std::string_view kNullText = "0.10000000E+31";
     static constexpr CellTextForm kNodeText{CellTextForm::Number::ZmapValue, kNullText, CellTextForm::Blank::Before};
+    // A node's blank and text, and the line end that may follow it.
+    static constexpr std::size_t kCellTextRoom = CellTextsRoom(1) + 1;
 
     void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
     void Open(const std::string& path) { out_.Create(path); }
     void WriteHeader();
     void StartCells(GridViews& grid) { null_ = NullTest(grid.band_props->NoDataValue().ToDouble()); }
-    void StartBlock() { nodes_in_line_ = 0; }
-    void Cell(double value, std::int32_t, std::int32_t row, const BlockPlace& place) {
-        line_values_[nodes_in_line_++] = value;
-        if (nodes_in_line_ == kNodesPerLine || row == place.height - 1) WriteLine();
+    void StartBlock(const BlockPlace&) {}
+    char* WriteTexts(char* out, std::span<const double> values, const WalkPosition& first, const BlockPlace& place,
+                     std::span<char*> ends) const noexcept {
+        ForEachLinePiece(first, values.size(), place, [&](std::size_t from, std::size_t count, bool ends_line) {
+            out = WriteCellTexts(out, values.subspan(from, count), kNodeText, null_, ends.subspan(from, count));
+            if (ends_line) {
+                *out++ = '\n';
+                ends[from + count - 1] = out;
+            }
+        });
+        return out;
+    }
+    void WriteLines(const CellTexts& texts) {
+        const char* line_start = texts.text;
+        ForEachLinePiece(texts.first, texts.ends.size(), texts.place, [&](std::size_t from, std::size_t count, bool ends_line) {
+            const char* end = texts.ends[from + count - 1];
+            if (ends_line) {
+                out_.Write(carry_.Complete({line_start, end}));
+            } else {
+                carry_.Keep({line_start, end});
+            }
+            line_start = end;
+        });
     }
     void Close() { out_.Close(); }
-    void PrintDueLines() noexcept {}  // every line is written as soon as it is due
     void Release() noexcept { out_.Release(); }
     void Discard() noexcept { out_.Discard(); }
 
 private:
-    static constexpr int kNodesPerLine = 5;
+    static constexpr std::int32_t kNodesPerLine = 5;
 
-    void WriteLine() {
-        line_.Clear();
-        AppendCellTexts(line_, {line_values_, static_cast<std::size_t>(nodes_in_line_)}, kNodeText, null_);
-        line_.Append('\n');
-        nodes_in_line_ = 0;
-        out_.Write(line_.View());
+    // Cuts `count` cells from `first` on into the pieces of the lines they fall into: fn(from,
+    // count, ends_line) for each, ends_line when the piece's last node ends its line. Every
+    // column starts a line, and a line holds five nodes or the column's last ones.
+    template <class Fn>
+    static void ForEachLinePiece(const WalkPosition& first, std::size_t count, const BlockPlace& place, Fn fn) {
+        std::int32_t row = first.inner;
+        for (std::size_t from = 0; from < count;) {
+            const std::int32_t line_end = std::min(row - row % kNodesPerLine + kNodesPerLine, place.height);
+            const std::size_t piece = std::min(count - from, static_cast<std::size_t>(line_end - row));
+            row += static_cast<std::int32_t>(piece);
+            const bool ends_line = row == line_end;
+            fn(from, piece, ends_line);
+            from += piece;
+            if (row == place.height) row = 0;
+        }
     }
 
     StampTexts stamp_;
@@ -63,11 +95,9 @@ private:
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;  // centres of the outer cells
     double cell_width_ = 0.0;
 
+    NullTest null_{0.0};  // read by the texts' workers
     StreamOutput out_;
-    NullTest null_{0.0};
-    double line_values_[kNodesPerLine] = {};
-    int nodes_in_line_ = 0;
-    TextLine line_;
+    LineCarry carry_;
 };
 
 inline constexpr FormatExport<ZmapGridFormat> kZmapGridExport{{

@@ -38,4 +38,14 @@ void ZmapXyzFormat::StartCells(GridViews& grid) {
     north_offset_ = cell_height_ * 0.5 + ymin_;
 }
 
+void ZmapXyzFormat::StartBlock(const BlockPlace& place) {
+    const auto rows = static_cast<std::size_t>(place.height);
+    if (northings_.size() == rows) return;
+    northings_.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        northings_[row] = TextOf(static_cast<double>(place.height - 1 - static_cast<std::int32_t>(row)) * cell_height_ +
+                                 north_offset_);
+    }
+}
+
 }  // namespace tallowmere

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,74 +26,94 @@ namespace tallowmere {
 // 5 decimals and the null value; "@".
 //
 // A cell's line: the easting and the northing of the cell's centre, each a ZMAP value text and a
-// blank, then its ZMAP value text, a null cell the null text.
+// blank, then its ZMAP value text, a null cell the null text; written once its cell is read.
 class ZmapXyzFormat {
 public:
     static constexpr OuterLoop kOuter = OuterLoop::Columns;
     static constexpr bool kStamped = true;
 
     static constexpr std::string_view kNullText = "0.10000000E+31";
+    // A coordinate's ZMAP value text and its blank: at most 16 characters, copied as 16.
+    static constexpr std::size_t kCoordinateRoom = 16;
+    // The easting and the northing, each with its blank, copied as 16 bytes; the value's text;
+    // the line end.
+    static constexpr std::size_t kCellTextRoom = 2 * kCoordinateRoom + NumberTextRoom(kFileDecimalSeparator) + 1;
 
     void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
     void Open(const std::string& path) { out_.Create(path); }
     void WriteHeader();
     void StartCells(GridViews& grid);
-    void StartBlock() {}
-    void Cell(double value, std::int32_t column, std::int32_t row, const BlockPlace& place) {
-        WriteLine(value, place.left + column, row, place.height);
+    // A column's cells share one easting and a row's one northing: each northing of the block's
+    // rows is made here once, each easting once for the cells of a batch that share it.
+    void StartBlock(const BlockPlace& place);
+    char* WriteTexts(char* out, std::span<const double> values, const WalkPosition& first, const BlockPlace& place,
+                     std::span<char*> ends) const noexcept {
+        CoordinateText easting;
+        std::int32_t easting_column = -1;
+        WalkPosition cell = first;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::int32_t column = place.left + cell.outer;
+            if (column != easting_column) {
+                easting = TextOf(column * cell_width_ + east_offset_);
+                easting_column = column;
+            }
+            out = CopyCoordinate(out, easting);
+            out = CopyCoordinate(out, northings_[static_cast<std::size_t>(cell.inner)]);
+            const double value = values[i];
+            if (null_.IsNull(value)) [[unlikely]] {
+                std::memcpy(out, kNullText.data(), kNullText.size());
+                out += kNullText.size();
+            } else {
+                out = WriteZmapValueText(out, value, kFileDecimalSeparator);
+            }
+            *out++ = '\n';
+            ends[i] = out;
+            if (++cell.inner == place.height) {
+                cell.inner = 0;
+                ++cell.outer;
+            }
+        }
+        return out;
+    }
+    // Every cell is a line of its own.
+    void WriteLines(const CellTexts& texts) {
+        const char* line_start = texts.text;
+        for (const char* end : texts.ends) {
+            out_.Write({line_start, end});
+            line_start = end;
+        }
     }
     void Close() { out_.Close(); }
-    void PrintDueLines() noexcept {}  // every line is written as soon as it is due
     void Release() noexcept { out_.Release(); }
     void Discard() noexcept { out_.Discard(); }
 
 private:
-    // The line of the cell at column `column` (from the west edge) and row `row` (from the north
-    // edge) of a grid `rows` rows high. A column's cells share one easting and a row's one
-    // northing, so each text is made once and written again for the cells that share it.
-    void WriteLine(double value, std::int32_t column, std::int32_t row, std::int32_t rows) {
-        // The line begins with the easting and its blank, and keeps them from one cell of a
-        // column to the next.
-        if (column != easting_column_) {
-            line_.Clear();
-            AppendZmapValueText(line_, column * cell_width_ + east_offset_, kFileDecimalSeparator);
-            line_.Append(' ');
-            easting_size_ = line_.Size();
-            easting_column_ = column;
-        }
-        if (rows != northing_rows_) {
-            northings_.assign(static_cast<std::size_t>(rows), std::string());
-            northing_rows_ = rows;
-        }
-        std::string& northing = northings_[static_cast<std::size_t>(row)];
-        if (northing.empty()) {
-            AppendZmapValueText(northing, (rows - 1 - row) * cell_height_ + north_offset_, kFileDecimalSeparator);
-            northing += ' ';
-        }
-
-        line_.Truncate(easting_size_);
-        line_.Append(northing);
-        if (null_.IsNull(value)) {
-            line_.Append(kNullText);
-        } else {
-            AppendZmapValueText(line_, value, kFileDecimalSeparator);
-        }
-        line_.Append('\n');
-        out_.Write(line_.View());
+    struct CoordinateText {
+        char text[NumberTextRoom(kFileDecimalSeparator) + 1];
+        std::size_t size;
+    };
+    static CoordinateText TextOf(double coordinate) noexcept {
+        CoordinateText text;
+        char* end = WriteZmapValueText(text.text, coordinate, kFileDecimalSeparator);
+        *end++ = ' ';
+        text.size = static_cast<std::size_t>(end - text.text);
+        return text;
+    }
+    static char* CopyCoordinate(char* out, const CoordinateText& text) noexcept {
+        std::memcpy(out, text.text, kCoordinateRoom);
+        return out + text.size;
     }
 
     StampTexts stamp_;
     double xmin_ = 0.0, ymin_ = 0.0, cell_width_ = 0.0, cell_height_ = 0.0;  // the lower-left corner
 
-    StreamOutput out_;
+    // Read by the texts' workers.
     NullTest null_{0.0};
     double east_offset_ = 0.0;
     double north_offset_ = 0.0;
-    std::int32_t easting_column_ = -1;
-    std::size_t easting_size_ = 0;  // of the easting and its blank at the line's start
-    std::int32_t northing_rows_ = 0;
-    std::vector<std::string> northings_;  // by row, each with its blank, made when first needed
-    TextLine line_;
+    std::vector<CoordinateText> northings_;  // by row of the block
+
+    StreamOutput out_;
 };
 
 inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzExport{{

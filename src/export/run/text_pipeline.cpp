@@ -1,0 +1,66 @@
+#include "export/run/text_pipeline.h"
+
+#include <algorithm>
+
+#include "platform/runtime/thread_limit.h"
+
+namespace tallowmere {
+
+WorkerPool::WorkerPool(std::int32_t workers) {
+    threads_.reserve(static_cast<std::size_t>(std::max(workers, 0)));
+    for (std::int32_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_ready_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+void WorkerPool::Start(PoolTask& task) {
+    if (threads_.empty()) {
+        task.Run();
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        assert(task.done_);
+        task.done_ = false;
+        queue_.push_back(&task);
+    }
+    work_ready_.notify_one();
+}
+
+void WorkerPool::Wait(PoolTask& task) {
+    if (threads_.empty()) return;
+    std::unique_lock lock(mutex_);
+    work_done_.wait(lock, [&] { return task.done_; });
+}
+
+std::int32_t WorkerPool::WorkersFor(std::int64_t batches) {
+    if (batches <= 1) return 0;
+    const std::int64_t workers = std::min<std::int64_t>(platform::ThreadLimit() - 1, batches);
+    return static_cast<std::int32_t>(std::max<std::int64_t>(workers, 0));
+}
+
+// Each worker takes the oldest task not yet taken, runs it outside the lock, and tells the
+// waiting caller; the tasks under way when the pool stops are finished first.
+void WorkerPool::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        PoolTask* task = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        task->Run();
+        lock.lock();
+        task->done_ = true;
+        work_done_.notify_all();
+    }
+}
+
+}  // namespace tallowmere

@@ -1,0 +1,267 @@
+#pragma once
+
+// Cell values turned into the lines of a file, the texts made on worker threads.
+//
+// A format's texts are most of an export's time and are pure work, while every host call (each
+// cell's GetVal, each line's Write, the progress and the Cancel poll) must stay on the calling
+// thread. So the calling thread reads the cells and hands their values over in batches; a worker
+// writes a batch's texts (the number texts and the format's line ends); and the calling thread
+// writes the lines of the batch handed over kLag batches before, or of every batch at the end of
+// a block. The order of the host calls depends on the grid alone, never on the number of
+// threads or on timing, and with one thread the texts are made on the calling thread, in the
+// same order.
+//
+// A failure while the cells are read (or the progress is told) leaves in the file every line
+// whose cells were all read before it: the batches handed over are written, and so are the
+// lines that the cells of the unfinished batch complete. A failing Write ends the writing where
+// it failed.
+
+#include <cassert>
+#include <concepts>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+
+namespace tallowmere {
+
+// Which way a format walks its cells: column by column, each from the top row down, or row by
+// row, each from the left.
+enum class OuterLoop { Columns, Rows };
+
+// A block of cells handed to a format: its top-left cell in the grid and its size.
+struct BlockPlace {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// A cell of a block in the walk's terms: its outer-loop step (the column or the row) and its
+// place within that step (the row or the column).
+struct WalkPosition {
+    std::int32_t outer = 0;
+    std::int32_t inner = 0;
+};
+
+// A piece of work that a worker does whole; it must not throw.
+class PoolTask {
+public:
+    virtual void Run() noexcept = 0;
+
+protected:
+    ~PoolTask() = default;
+
+private:
+    friend class WorkerPool;
+    bool done_ = true;  // guarded by the pool's mutex
+};
+
+// Worker threads that run tasks in the order they are started. With no workers, Start runs the
+// task at once on the calling thread.
+class WorkerPool {
+public:
+    explicit WorkerPool(std::int32_t workers);
+    // Waits for the tasks under way, then ends the threads.
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // `task` must outlive its run and not be under way.
+    void Start(PoolTask& task);
+    // Returns once `task` has run.
+    void Wait(PoolTask& task);
+
+    // The workers for a run of `batches` batches under the process's thread limit: none for a
+    // single batch, none when the limit is one thread.
+    static std::int32_t WorkersFor(std::int64_t batches);
+
+private:
+    void Work();
+
+    std::mutex mutex_;
+    std::condition_variable work_ready_;
+    std::condition_variable work_done_;
+    std::deque<PoolTask*> queue_;  // started, not yet taken by a worker, oldest first
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// The texts of a run of cells in the walk's order, from the cell at `first` of the block at
+// `place`: `text` holds them one after another, and ends[i] is where the i-th cell's text ends
+// (a line end the format writes after a cell included).
+struct CellTexts {
+    const char* text;
+    std::span<char* const> ends;
+    WalkPosition first;
+    const BlockPlace& place;
+};
+
+// The part of a line that one run of texts began and a later one ends.
+class LineCarry {
+public:
+    bool Empty() const noexcept { return text_.empty(); }
+    std::size_t Size() const noexcept { return text_.size(); }
+    // The carried part followed by `rest`, the carry emptied for the next line; with nothing
+    // carried, `rest` itself. The view lasts until the carry is next used.
+    std::string_view Complete(std::string_view rest) {
+        if (text_.empty()) return rest;
+        joined_.assign(text_);
+        joined_.append(rest);
+        text_.clear();
+        return joined_;
+    }
+    void Keep(std::string_view start) { text_.append(start); }
+    void Clear() noexcept { text_.clear(); }
+
+private:
+    std::string text_;
+    std::string joined_;
+};
+
+// What the pipeline asks of a format: the room one cell's text may take, the texts of a run of
+// cells (pure, on any thread), and the lines that a run of texts completes (on the calling
+// thread, in the walk's order).
+template <class F>
+concept LineMaker = requires(const F& maker, F& writer, char* out, std::span<const double> values,
+                             const WalkPosition& first, const BlockPlace& place, std::span<char*> ends,
+                             const CellTexts& texts) {
+    requires std::same_as<decltype(F::kOuter), const OuterLoop>;
+    requires std::same_as<decltype(F::kCellTextRoom), const std::size_t>;
+    { maker.WriteTexts(out, values, first, place, ends) } noexcept -> std::same_as<char*>;
+    writer.WriteLines(texts);
+};
+
+template <LineMaker F>
+class TextPipeline {
+public:
+    // The batches that `cells` cells fall into.
+    static std::int64_t BatchesOf(std::int64_t cells) { return (cells + kBatchCells - 1) / kBatchCells; }
+
+    TextPipeline(F& format, WorkerPool& workers) : format_(format), workers_(workers) {
+        batches_.reserve(kLag + 1);
+        for (std::size_t i = 0; i <= kLag; ++i) batches_.push_back(std::make_unique<Batch>(format));
+    }
+    // Waits for the batches a worker may still hold.
+    ~TextPipeline() {
+        for (std::size_t b = taken_; b < started_; ++b) workers_.Wait(Slot(b));
+    }
+    TextPipeline(const TextPipeline&) = delete;
+    TextPipeline& operator=(const TextPipeline&) = delete;
+
+    // Starts the cells of a block of `place`'s size; the block before it must have ended.
+    void StartBlock(const BlockPlace& place) {
+        assert(taken_ == started_ && filling_ == nullptr);
+        place_ = place;
+        inner_count_ = OuterLoopOf() == OuterLoop::Columns ? place.height : place.width;
+        next_ = {0, 0};
+    }
+
+    // The next cell's value, in the walk's order.
+    void Add(double value) {
+        if (filling_ == nullptr) [[unlikely]]
+            BeginBatch();
+        filling_->values[filled_++] = value;
+        if (++next_.inner == inner_count_) [[unlikely]] {
+            next_.inner = 0;
+            ++next_.outer;
+        }
+        if (filled_ == kBatchCells) [[unlikely]]
+            HandOver();
+    }
+
+    // Writes the lines of every cell added since the block started.
+    void EndBlock() {
+        if (filling_ != nullptr) HandOver();
+        while (taken_ < started_) TakeOldest();
+    }
+
+    // After a failure outside the writing: writes the lines whose cells were all added. After a
+    // failing Write it writes nothing more.
+    void WriteDueLines() noexcept {
+        if (writing_failed_) return;
+        try {
+            EndBlock();
+        } catch (...) {
+            // The file ends with the last line it took; the run reports the first failure.
+        }
+    }
+
+private:
+    // Fixed, so that the order of the host calls does not depend on the machine.
+    static constexpr std::size_t kBatchCells = 4096;
+    static constexpr std::size_t kLag = 16;
+
+    static constexpr OuterLoop OuterLoopOf() { return F::kOuter; }
+
+    struct Batch final : PoolTask {
+        explicit Batch(const F& maker)
+            : maker(maker),
+              values(std::make_unique_for_overwrite<double[]>(kBatchCells)),
+              text(std::make_unique_for_overwrite<char[]>(kBatchCells * F::kCellTextRoom)),
+              ends(kBatchCells) {}
+
+        void Run() noexcept override {
+            maker.WriteTexts(text.get(), {values.get(), count}, first, *place, {ends.data(), count});
+        }
+
+        const F& maker;
+        std::unique_ptr<double[]> values;
+        std::unique_ptr<char[]> text;
+        std::vector<char*> ends;
+        std::size_t count = 0;
+        WalkPosition first;
+        const BlockPlace* place = nullptr;
+            };
+
+    Batch& Slot(std::size_t b) { return *batches_[b % batches_.size()]; }
+
+    void BeginBatch() {
+        filling_ = &Slot(started_);
+        filling_->first = next_;
+        filling_->place = &place_;
+        filled_ = 0;
+    }
+
+    void HandOver() {
+        filling_->count = filled_;
+        workers_.Start(*filling_);
+        filling_ = nullptr;
+        ++started_;
+        if (started_ - taken_ > kLag) TakeOldest();
+    }
+
+    void TakeOldest() {
+        Batch& batch = Slot(taken_);
+        workers_.Wait(batch);
+        ++taken_;
+        try {
+            format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), batch.count}, batch.first, place_});
+        } catch (...) {
+            writing_failed_ = true;
+            throw;
+        }
+    }
+
+    F& format_;
+    WorkerPool& workers_;
+    std::vector<std::unique_ptr<Batch>> batches_;  // kLag + 1 in rotation
+    BlockPlace place_;
+    std::int32_t inner_count_ = 0;
+    WalkPosition next_;          // of the next cell to be added
+    Batch* filling_ = nullptr;   // the batch that takes the next cell
+    std::size_t filled_ = 0;     // cells in it
+    std::size_t started_ = 0;    // batches handed over
+    std::size_t taken_ = 0;      // batches whose lines have been written
+    bool writing_failed_ = false;
+};
+
+}  // namespace tallowmere
