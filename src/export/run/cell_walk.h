@@ -140,27 +140,28 @@ void WalkWholeGrid(F& format, GridViews& grid, RunProgress& progress) {
     const auto total = static_cast<std::int32_t>((span_to_cover + kBlockSpan - 1) / kBlockSpan);
 
     std::int16_t counter = 0;
-    WalkThroughPipeline(format, std::int64_t{grid.props->Width()} * grid.props->Height(), [&](TextPipeline<F>& pipeline) {
-        while (block) {
-            if (counter == INT16_MAX) throw platform::ComError(platform::kOverflow);
-            ++counter;
-            format.StartBlock(place);
-            pipeline.StartBlock(place);
-            progress.progressor->PutMinRange(0);
-            progress.progressor->PutMaxRange(OuterCount<kOuter>(place) - 1);
-            progress.progressor->PutStepValue(1);
-            const std::string message = BlockMessage(counter, total);
-            platform::ComPtr<platform::IPixelBlock3> cells = block.As<platform::IPixelBlock3>();
-            for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
-                WalkOuterStep(pipeline, *cells, place, outer, progress, message);
-            }
-            pipeline.EndBlock();
-            // Let go of this block first, so that no more than one block is ever held.
-            cells = nullptr;
-            block = nullptr;
-            block = cursor->NextBlock(place.left, place.top, place.width, place.height);
-        }
-    });
+    WalkThroughPipeline(format, std::int64_t{grid.props->Width()} * grid.props->Height(),
+                        [&](TextPipeline<F>& pipeline) {
+                            while (block) {
+                                if (counter == INT16_MAX) throw platform::ComError(platform::kOverflow);
+                                ++counter;
+                                format.StartBlock(place);
+                                pipeline.StartBlock(place);
+                                progress.progressor->PutMinRange(0);
+                                progress.progressor->PutMaxRange(OuterCount<kOuter>(place) - 1);
+                                progress.progressor->PutStepValue(1);
+                                const std::string message = BlockMessage(counter, total);
+                                platform::ComPtr<platform::IPixelBlock3> cells = block.As<platform::IPixelBlock3>();
+                                for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
+                                    WalkOuterStep(pipeline, *cells, place, outer, progress, message);
+                                }
+                                pipeline.EndBlock();
+                                // Let go of this block first, so that no more than one block is ever held.
+                                cells = nullptr;
+                                block = nullptr;
+                                block = cursor->NextBlock(place.left, place.top, place.width, place.height);
+                            }
+                        });
 }
 
 // A subset's window, read whole as one pixel block of the narrowed raster's size.

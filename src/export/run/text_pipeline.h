@@ -30,7 +30,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace tallowmere {
 
 // Which way a format walks its cells: column by column, each from the top row down, or row by
@@ -136,7 +135,8 @@ concept LineMaker = requires(const F& maker, F& writer, char* out, std::span<con
                              const CellTexts& texts) {
     requires std::same_as<decltype(F::kOuter), const OuterLoop>;
     requires std::same_as<decltype(F::kCellTextRoom), const std::size_t>;
-    { maker.WriteTexts(out, values, first, place, ends) } noexcept -> std::same_as<char*>;
+    { maker.WriteTexts(out, values, first, place, ends) }
+    noexcept->std::same_as<char*>;
     writer.WriteLines(texts);
 };
 
@@ -220,7 +220,7 @@ private:
         std::size_t count = 0;
         WalkPosition first;
         const BlockPlace* place = nullptr;
-            };
+    };
 
     Batch& Slot(std::size_t b) { return *batches_[b % batches_.size()]; }
 
@@ -256,11 +256,11 @@ private:
     std::vector<std::unique_ptr<Batch>> batches_;  // kLag + 1 in rotation
     BlockPlace place_;
     std::int32_t inner_count_ = 0;
-    WalkPosition next_;          // of the next cell to be added
-    Batch* filling_ = nullptr;   // the batch that takes the next cell
-    std::size_t filled_ = 0;     // cells in it
-    std::size_t started_ = 0;    // batches handed over
-    std::size_t taken_ = 0;      // batches whose lines have been written
+    WalkPosition next_;         // of the next cell to be added
+    Batch* filling_ = nullptr;  // the batch that takes the next cell
+    std::size_t filled_ = 0;    // cells in it
+    std::size_t started_ = 0;   // batches handed over
+    std::size_t taken_ = 0;     // batches whose lines have been written
     bool writing_failed_ = false;
 };
 

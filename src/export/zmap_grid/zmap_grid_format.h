@@ -55,15 +55,16 @@ public:
     }
     void WriteLines(const CellTexts& texts) {
         const char* line_start = texts.text;
-        ForEachLinePiece(texts.first, texts.ends.size(), texts.place, [&](std::size_t from, std::size_t count, bool ends_line) {
-            const char* end = texts.ends[from + count - 1];
-            if (ends_line) {
-                out_.Write(carry_.Complete({line_start, end}));
-            } else {
-                carry_.Keep({line_start, end});
-            }
-            line_start = end;
-        });
+        ForEachLinePiece(texts.first, texts.ends.size(), texts.place,
+                         [&](std::size_t from, std::size_t count, bool ends_line) {
+                             const char* end = texts.ends[from + count - 1];
+                             if (ends_line) {
+                                 out_.Write(carry_.Complete({line_start, end}));
+                             } else {
+                                 carry_.Keep({line_start, end});
+                             }
+                             line_start = end;
+                         });
     }
     void Close() { out_.Close(); }
     void Release() noexcept { out_.Release(); }
