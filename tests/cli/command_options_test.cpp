@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/cli/command_runner.h"
@@ -56,6 +57,39 @@ TEST_F(CommandOptions, OverwriteReplacesAnEarlierOutput) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_THAT(FileBytes(scratch_.File("grid.dat")), StartsWith("!\n! FILE NAME : grid\n"));
+}
+
+// The file's bytes after its stamp, which tells the minute the file was made.
+std::string AfterTheStamp(const std::string& file) {
+    std::size_t start = 0;
+    for (int line = 0; line < 5; ++line) start = file.find('\n', start) + 1;
+    return file.substr(start);
+}
+
+TEST_F(CommandOptions, ThreadsLeaveTheFileAsOneThreadWritesIt) {
+    TestRaster raster;
+    raster.columns = 331;
+    raster.rows = 127;
+    raster.no_data = -1.0;
+    raster.values = Ramp(raster.columns, raster.rows, -1.0, 0.37);
+    WriteGeoTiff(scratch_.File("ramp.tif"), raster);
+    for (const char* format : {"zmap-grid", "zmap-xyz", "gxf"}) {
+        SCOPED_TRACE(format);
+        std::vector<std::string> files;
+        for (const char* threads : {"1", "3", "16"}) {
+            const std::string output = std::string(format) + "-" + threads + ".txt";
+            const CommandResult run = Run({"export", "-f", format, "--threads", threads, "ramp.tif", output});
+            ASSERT_EQ(run.status, 0) << run.err;
+            files.push_back(FileBytes(scratch_.File(output)));
+        }
+        const bool stamped = std::string_view(format) != "gxf";
+        for (std::string& file : files) {
+            if (stamped) file = AfterTheStamp(file);
+        }
+        EXPECT_GT(files[0].size(), 100000u);
+        EXPECT_TRUE(files[1] == files[0]);
+        EXPECT_TRUE(files[2] == files[0]);
+    }
 }
 
 TEST_F(CommandOptions, OutputGoesWhereItsRelativePathSays) {

@@ -73,6 +73,14 @@ private:
     platform::ComPtr<platform::IApplication> handed_;
 };
 
+// The lines of a file, each with its line end.
+std::vector<std::string> LinesOf(std::string_view file);
+
+// What the file of a run must hold when its host call `failing` (counted from 0) fails, given the
+// calls and the file of the run that did not fail; none when there must be no file.
+std::optional<std::string> FileLeftBy(const ExportChoice& choice, const std::vector<std::string>& calls,
+                                      std::size_t failing, const std::string& whole);
+
 // A grid of doubles with the no-data value -9999.
 headless::MemoryGrid GridOf(std::int32_t columns, std::int32_t rows, double xmin = 0, double ymin = 0,
                             double cell_width = 1, double cell_height = 1);

@@ -1,5 +1,4 @@
 // Every host call of every export made to fail in turn, object creations among them.
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,52 +26,6 @@ std::vector<double> SweepValues() {
 
 // Columns 1 to 12 and rows 1 to 6: 12 points a row (11 and 1), 6 nodes a column (5 and 1).
 const ExtentBoxes kSweepBoxes{"1030", "1310", "5010", "5110"};
-
-std::vector<std::string> LinesOf(std::string_view file) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < file.size();) {
-        const std::size_t end = file.find('\n', start);
-        lines.emplace_back(file.substr(start, end + 1 - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::size_t CountOf(const std::vector<std::string>& calls, std::size_t before, std::string_view name) {
-    return static_cast<std::size_t>(
-        std::count(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before), name));
-}
-
-bool Made(const std::vector<std::string>& calls, std::size_t before, std::string_view name) {
-    return CountOf(calls, before, name) > 0;
-}
-
-// What the file of a run must hold when its host call `failing` (counted from 0) fails, given the
-// calls and the file of the run that did not fail. The file exists once it has been created (a
-// ZMAP text stream by its file-system object; the GXF runtime file right after the progress
-// dialog is shown) and holds every line that was due: the header, then each line whose cells were
-// all read before the failure. Lines are written some cells after they are due, and the lines
-// due are written after a failure; a failing ZMAP Write ends the file with the lines before it.
-std::optional<std::string> FileLeftBy(const ExportChoice& choice, const std::vector<std::string>& calls,
-                                      std::size_t failing, const std::string& whole) {
-    const bool zmap = std::string_view(choice.format) != "GXF ASCII";
-    const bool points = std::string_view(choice.format) == "ZMAP XYZ";
-    if (!Made(calls, failing, zmap ? "IFileSystem.CreateTextFile" : "IProgressor.Show")) return std::nullopt;
-    const std::size_t cells_read = CountOf(calls, failing, "IPixelBlock3.GetVal");
-    const std::size_t header_lines = zmap ? 10 : 19;
-    const std::vector<std::string> lines = LinesOf(whole);
-    std::string file;
-    std::size_t cells = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i >= header_lines) {
-            cells += points ? 1 : static_cast<std::size_t>(std::count(lines[i].begin(), lines[i].end(), ' '));
-            if (cells > cells_read) break;
-        }
-        if (zmap && calls[failing] == "ITextStream.Write" && i == CountOf(calls, failing, "ITextStream.Write")) break;
-        file += lines[i];
-    }
-    return file;
-}
 
 struct SweepRun {
     std::vector<std::string> calls;

@@ -1,5 +1,7 @@
 #include "hosts/cli/command_line/command_line.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,12 +14,12 @@ namespace {
 // Every line fits a terminal of 80 columns.
 constexpr const char* kExportUsage =
     "usage: tallowmere export [-f FORMAT] [--subset XMIN XMAX YMIN YMAX]\n"
-    "                         [--layer-name NAME] [--overwrite]\n"
+    "                         [--layer-name NAME] [--overwrite] [--threads N]\n"
     "                         [--progress | --quiet] INPUT OUTPUT\n";
 constexpr const char* kInfoUsage = "usage: tallowmere info INPUT\n";
 constexpr const char* kCommandUsage =
     "usage: tallowmere export [-f FORMAT] [--subset XMIN XMAX YMIN YMAX]\n"
-    "                         [--layer-name NAME] [--overwrite]\n"
+    "                         [--layer-name NAME] [--overwrite] [--threads N]\n"
     "                         [--progress | --quiet] INPUT OUTPUT\n"
     "       tallowmere info INPUT\n"
     "       tallowmere --help | --version\n";
@@ -41,6 +43,9 @@ constexpr const char* kExportHelp =
     "                        Windows-1252 cannot hold are written as \"?\"\n"
     "  --overwrite           replace OUTPUT when it exists (without it, an existing\n"
     "                        OUTPUT is left alone and the command fails)\n"
+    "  --threads N           keep at most N threads busy (default: one for each\n"
+    "                        of the machine's cores); 1 does all on one thread.\n"
+    "                        The file is the same whatever N is\n"
     "  --progress            show the progress line even when stderr is not a\n"
     "                        terminal\n"
     "  -q, --quiet           show no progress line; warnings and errors still show\n"
@@ -165,6 +170,20 @@ void CheckSubset(const std::array<std::string, 4>& edges, const ArgumentCursor& 
     }
 }
 
+constexpr std::int32_t kMostThreads = 1024;
+
+// The number of threads given to --threads: decimal digits only, from 1 to kMostThreads; 0 when
+// the text is no such number.
+std::int32_t ThreadCount(std::string_view text) {
+    if (text.empty() || text.size() > 4) return 0;
+    std::int32_t count = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return 0;
+        count = count * 10 + (c - '0');
+    }
+    return count <= kMostThreads ? count : 0;
+}
+
 Request ParseExport(std::span<const std::string> arguments) {
     ArgumentCursor cursor(arguments, "export");
     ExportRequest request;
@@ -182,6 +201,12 @@ Request ParseExport(std::span<const std::string> arguments) {
             cursor.Fail("--layer-name holds a control character (" + *control + "); a layer name is one line of text");
         }
         request.layer_name = name;
+    };
+    auto set_threads = [&](const std::string& given) {
+        request.threads = ThreadCount(given);
+        if (request.threads == 0) {
+            cursor.Fail("--threads \"" + given + "\" is not a whole number from 1 to " + std::to_string(kMostThreads));
+        }
     };
     while (!cursor.Done()) {
         const std::string& argument = cursor.Take();
@@ -207,6 +232,10 @@ Request ParseExport(std::span<const std::string> arguments) {
             set_layer_name(*name);
         } else if (argument == "--overwrite") {
             request.overwrite = true;
+        } else if (argument == "--threads") {
+            set_threads(cursor.TakeValue(argument));
+        } else if (const std::optional<std::string> threads = InlineValue(argument, "--threads")) {
+            set_threads(*threads);
         } else if (argument == "--progress") {
             progress_given = true;
         } else if (argument == "--quiet" || argument == "-q") {

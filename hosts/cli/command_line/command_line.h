@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -27,6 +28,7 @@ struct ExportRequest {
     std::optional<std::array<std::string, 4>> subset;  // XMIN XMAX YMIN YMAX, as given
     std::optional<std::string> layer_name;
     bool overwrite = false;
+    std::int32_t threads = 0;  // --threads N; 0: the machine's cores
     ProgressMode progress = ProgressMode::Auto;
     std::string input;
     std::string output;

@@ -13,6 +13,7 @@
 #include "hosts/common/gdal_raster_source.h"
 #include "hosts/common/map_document.h"
 #include "platform/com/com_error.h"
+#include "platform/runtime/thread_limit.h"
 #include "platform/runtime/windows1252.h"
 
 namespace cli {
@@ -133,6 +134,7 @@ int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is
     if (InterruptWatch::Interrupted()) return Stopped(request, output, console);
 
     const host::PlatformSession session = CommandSession();
+    platform::SetThreadLimit(request.threads);
     const bool draw =
         request.progress == ProgressMode::Shown || (request.progress == ProgressMode::Auto && stderr_is_terminal);
     TerminalProgress progress(console, draw);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -85,12 +88,24 @@ void WalkOuterStep(TextPipeline<F>& pipeline, platform::IPixelBlock3& cells, con
     progress.progressor->Step();
     progress.progressor->PutMessage(message);
     if (!progress.tracker->Continue()) throw RunCancelled{};
-    if constexpr (kOuter == OuterLoop::Columns) {
-        for (std::int32_t row = 0; row < place.height; ++row) pipeline.Add(cells.GetVal(0, outer, row).ToDouble());
-    } else {
-        for (std::int32_t column = 0; column < place.width; ++column) {
-            pipeline.Add(cells.GetVal(0, column, outer).ToDouble());
+    const std::int32_t count = kOuter == OuterLoop::Columns ? place.height : place.width;
+    for (std::int32_t inner = 0; inner < count;) {
+        // The values go straight into the batch, counted once its room is full or the step is
+        // over, or when a read fails, so that the cells read before the failure count.
+        const std::span<double> room = pipeline.Room();
+        const std::int32_t end = inner + static_cast<std::int32_t>(std::min<std::size_t>(room.size(), count - inner));
+        double* value = room.data();
+        const std::int32_t start = inner;
+        try {
+            for (; inner < end; ++inner) {
+                *value++ = (kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer))
+                               .ToDouble();
+            }
+        } catch (...) {
+            pipeline.Added(static_cast<std::size_t>(inner - start));
+            throw;
         }
+        pipeline.Added(static_cast<std::size_t>(end - start));
     }
 }
 

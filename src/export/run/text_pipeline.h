@@ -165,17 +165,19 @@ public:
         next_ = {0, 0};
     }
 
-    // The next cell's value, in the walk's order.
-    void Add(double value) {
-        if (filling_ == nullptr) [[unlikely]]
-            BeginBatch();
-        filling_->values[filled_++] = value;
-        if (++next_.inner == inner_count_) [[unlikely]] {
-            next_.inner = 0;
-            ++next_.outer;
-        }
-        if (filled_ == kBatchCells) [[unlikely]]
-            HandOver();
+    // Room for the values of the next cells, in the walk's order: the rest of the batch that
+    // takes them. Added tells how many were written there.
+    std::span<double> Room() {
+        if (filling_ == nullptr) BeginBatch();
+        return {filling_->values.get() + filled_, kBatchCells - filled_};
+    }
+    void Added(std::size_t count) {
+        assert(filling_ != nullptr && count <= kBatchCells - filled_);
+        filled_ += count;
+        const auto steps = static_cast<std::int32_t>((next_.inner + count) / static_cast<std::size_t>(inner_count_));
+        next_.outer += steps;
+        next_.inner = static_cast<std::int32_t>(next_.inner + count - static_cast<std::size_t>(steps) * inner_count_);
+        if (filled_ == kBatchCells) HandOver();
     }
 
     // Writes the lines of every cell added since the block started.
