@@ -24,7 +24,6 @@ bool Made(const std::vector<std::string>& calls, std::size_t before, std::string
 
 }  // namespace
 
-
 platform::ComPtr<platform::IRaster> ExportSession::SelectGrid(const headless::MemoryGrid& grid,
                                                               const std::vector<double>& values,
                                                               const std::string& layer_name) {

@@ -1,6 +1,7 @@
 #include "hosts/qgis/plugin/tallowmere_plugin.h"
 
 #include <qgisinterface.h>
+#include <qgsapplication.h>
 #include <qgsmapcanvas.h>
 #include <qgsmessagebar.h>
 #include <qgsmessagelog.h>
@@ -21,6 +22,7 @@
 #include "hosts/qgis/tool/button_map_tool.h"
 #include "platform/com/com_error.h"
 #include "platform/com/file_registration_store.h"
+#include "platform/runtime/thread_limit.h"
 
 namespace qgishost {
 namespace {
@@ -56,6 +58,9 @@ void TallowmerePlugin::initGui() {
     try {
         platform_.emplace(std::make_shared<platform::FileRegistrationStore>(UserRegistrationStoreFile()),
                           QgisUserLocale(QLocale()));
+        // The exports keep no more threads busy than QGIS's own setting allows (-1: no limit
+        // set, one for each core).
+        platform::SetThreadLimit(QgsApplication::maxThreads());
         button_.emplace(host::AddInLibraryPath(), tallowmere::kClsTallowmereProgId, application_.Get());
         AddButton();
     } catch (const platform::ComError& error) {

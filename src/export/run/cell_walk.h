@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -89,23 +90,33 @@ void WalkOuterStep(TextPipeline<F>& pipeline, platform::IPixelBlock3& cells, con
     progress.progressor->PutMessage(message);
     if (!progress.tracker->Continue()) throw RunCancelled{};
     const std::int32_t count = kOuter == OuterLoop::Columns ? place.height : place.width;
+    // The values are gathered in a piece of the stack and copied into the batch a piece at a
+    // time: a worker read the batch's memory last, and a store to each of its lines would wait
+    // for the line to come back, where one copy moves whole lines. The cells read before a
+    // failure are handed over all the same.
+    constexpr std::int32_t kPieceCells = 256;
+    double piece[kPieceCells];
     for (std::int32_t inner = 0; inner < count;) {
-        // The values go straight into the batch, counted once its room is full or the step is
-        // over, or when a read fails, so that the cells read before the failure count.
         const std::span<double> room = pipeline.Room();
-        const std::int32_t end = inner + static_cast<std::int32_t>(std::min<std::size_t>(room.size(), count - inner));
-        double* value = room.data();
         const std::int32_t start = inner;
+        const auto size = static_cast<std::int32_t>(
+            std::min({room.size(), static_cast<std::size_t>(kPieceCells), static_cast<std::size_t>(count - inner)}));
+        auto hand_over = [&] {
+            const auto read = static_cast<std::size_t>(inner - start);
+            std::memcpy(room.data(), piece, read * sizeof(double));
+            pipeline.Added(read);
+        };
         try {
-            for (; inner < end; ++inner) {
-                *value++ = (kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer))
-                               .ToDouble();
+            for (; inner < start + size; ++inner) {
+                const platform::Variant cell =
+                    kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer);
+                piece[inner - start] = cell.ToDouble();
             }
         } catch (...) {
-            pipeline.Added(static_cast<std::size_t>(inner - start));
+            hand_over();
             throw;
         }
-        pipeline.Added(static_cast<std::size_t>(end - start));
+        hand_over();
     }
 }
 
