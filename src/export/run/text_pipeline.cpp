@@ -1,6 +1,7 @@
 #include "export/run/text_pipeline.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/runtime/thread_limit.h"
 
@@ -8,7 +9,13 @@ namespace tallowmere {
 
 WorkerPool::WorkerPool(std::int32_t workers) {
     threads_.reserve(static_cast<std::size_t>(std::max(workers, 0)));
-    for (std::int32_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    for (std::int32_t i = 0; i < workers; ++i) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;  // the pool goes on with the workers it has, or with none on the calling thread
+        }
+    }
 }
 
 WorkerPool::~WorkerPool() {
@@ -28,8 +35,8 @@ void WorkerPool::Start(PoolTask& task) {
     {
         const std::lock_guard lock(mutex_);
         assert(task.done_);
-        task.done_ = false;
         queue_.push_back(&task);
+        task.done_ = false;
     }
     work_ready_.notify_one();
 }
