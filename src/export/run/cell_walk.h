@@ -123,7 +123,7 @@ void WalkOuterStep(TextPipeline<F>& pipeline, platform::IPixelBlock3& cells, con
 // The cells of a walk through `pipeline`; after a failure, other than a cancel, the lines due.
 template <Format F, class Walk>
 void WalkThroughPipeline(F& format, std::int64_t cells, Walk walk) {
-    WorkerPool workers(WorkerPool::WorkersFor(TextPipeline<F>::BatchesOf(cells)));
+    WorkerPool workers(TextPipeline<F>::WorkersFor(cells));
     TextPipeline<F> pipeline(format, workers);
     try {
         walk(pipeline);

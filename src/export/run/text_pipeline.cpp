@@ -47,9 +47,9 @@ void WorkerPool::Wait(PoolTask& task) {
     work_done_.wait(lock, [&] { return task.done_; });
 }
 
-std::int32_t WorkerPool::WorkersFor(std::int64_t batches) {
+std::int32_t WorkerPool::WorkersFor(std::int64_t batches, std::int64_t most_under_way) {
     if (batches <= 1) return 0;
-    const std::int64_t workers = std::min<std::int64_t>(platform::ThreadLimit() - 1, batches);
+    const std::int64_t workers = std::min({std::int64_t{platform::ThreadLimit()} - 1, batches, most_under_way});
     return static_cast<std::int32_t>(std::max<std::int64_t>(workers, 0));
 }
 

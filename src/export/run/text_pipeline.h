@@ -79,9 +79,10 @@ public:
     // Returns once `task` has run.
     void Wait(PoolTask& task);
 
-    // The workers for a run of `batches` batches under the process's thread limit: none for a
-    // single batch, none when the limit is one thread.
-    static std::int32_t WorkersFor(std::int64_t batches);
+    // The workers for a run of `batches` tasks of which at most `most_under_way` are under way at
+    // once, under the process's thread limit, the calling thread counted: none for a single task,
+    // none when the limit is one thread.
+    static std::int32_t WorkersFor(std::int64_t batches, std::int64_t most_under_way);
 
 private:
     void Work();
@@ -143,8 +144,10 @@ concept LineMaker = requires(const F& maker, F& writer, char* out, std::span<con
 template <LineMaker F>
 class TextPipeline {
 public:
-    // The batches that `cells` cells fall into.
-    static std::int64_t BatchesOf(std::int64_t cells) { return (cells + kBatchCells - 1) / kBatchCells; }
+    // The workers worth starting for a walk of `cells` cells.
+    static std::int32_t WorkersFor(std::int64_t cells) {
+        return WorkerPool::WorkersFor((cells + kBatchCells - 1) / kBatchCells, kLag + 1);
+    }
 
     TextPipeline(F& format, WorkerPool& workers) : format_(format), workers_(workers) {
         batches_.reserve(kLag + 1);
