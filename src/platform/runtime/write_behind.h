@@ -14,7 +14,8 @@ namespace platform {
 // the next one. Chunks go round: the caller always holds one, and kChunksBehind more are spare or
 // waiting or being written, so that memory stays fixed. The first failure stops the writing:
 // chunks handed over after it are dropped unwritten, and every later call gives that failure.
-// One thread calls the members; the writing function runs on the writer's thread.
+// One thread calls the members; the writing function runs on the writer's thread, which takes
+// none of the signals meant for the process: they stay the calling thread's.
 class WriteBehind {
 public:
     static constexpr std::size_t kChunksBehind = 2;

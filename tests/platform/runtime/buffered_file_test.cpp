@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -291,6 +294,45 @@ TEST_F(BufferedFileTest, FailureBehindEndsTheFileAtItsLastWholeLine) {
     EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
     EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
     EXPECT_EQ(FileBytes(path), seven_lines);
+}
+
+std::atomic<bool> g_usr1_handled{false};
+std::atomic<pthread_t> g_usr1_thread{};
+static_assert(std::atomic<pthread_t>::is_always_lock_free, "the handler below may not take a lock");
+
+extern "C" void NoteUsr1(int) {
+    g_usr1_thread.store(pthread_self());
+    g_usr1_handled.store(true);
+}
+
+// A signal for the process is the calling thread's as when it writes alone: while that thread
+// holds the signal back, the signal waits instead of going to the writer thread.
+TEST_F(BufferedFileTest, SignalForTheProcessWaitsForTheCallingThread) {
+    const ThreadLimitOverride threads(kWithWriteBehind);
+    struct sigaction handler {};
+    handler.sa_handler = NoteUsr1;
+    sigemptyset(&handler.sa_mask);
+    struct sigaction handler_before {};
+    ASSERT_EQ(sigaction(SIGUSR1, &handler, &handler_before), 0);
+    // The file's thread starts before this thread holds the signal back: it does not inherit that.
+    BufferedFile file(temp_.File("signal.dat"), BufferedFile::Existing::kReplace, 16);
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    sigset_t mask_before;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &usr1, &mask_before), 0);
+    file.WriteText("first", "\n");
+    ASSERT_EQ(kill(getpid(), SIGUSR1), 0);
+    // The writer wakes for this chunk after the signal came: had it taken the signal, it would have
+    // handled it before writing.
+    file.WriteText("second", "\n");
+    file.Flush();
+    EXPECT_FALSE(g_usr1_handled.load());
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &mask_before, nullptr), 0);
+    EXPECT_TRUE(g_usr1_handled.load());
+    EXPECT_TRUE(pthread_equal(g_usr1_thread.load(), pthread_self()));
+    file.Close();
+    ASSERT_EQ(sigaction(SIGUSR1, &handler_before, nullptr), 0);
 }
 
 }  // namespace
