@@ -71,8 +71,8 @@ std::unique_ptr<WriteBehind> BufferedFile::StartWriter() {
     }
 }
 
-// The writer starts before the file opens, so that a file that cannot be opened leaves nothing
-// behind, and a file that opened needs nothing more that could fail.
+// The writer starts before the file is opened: once the file is open, nothing is left to fail and
+// leave it open.
 BufferedFile::BufferedFile(const std::string& path, Existing existing, std::size_t chunk_size)
     : chunk_(std::make_unique_for_overwrite<char[]>(chunk_size)), chunk_size_(chunk_size), writer_(StartWriter()) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (existing == Existing::kReplace ? O_TRUNC : O_EXCL);
