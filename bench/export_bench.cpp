@@ -1,5 +1,7 @@
 // The cell loop of each writer, on a float raster in memory, through the export dialog as a person
-// runs it. Reports nanoseconds and bytes per cell; the file goes to a scratch folder of its own.
+// runs it, with a thread limit of 1 (the calling thread writes the file) and of 2 (the file is
+// written behind). Reports the wall time and bytes per cell; the file goes to a scratch folder of
+// its own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "hosts/headless/forms/shown_form.h"
 #include "hosts/headless/host.h"
 #include "hosts/headless/raster/memory_raster_source.h"
+#include "platform/runtime/thread_limit.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -30,6 +33,8 @@ std::vector<double> DemLikeCells() {
 }
 
 void RunExport(benchmark::State& state, const char* format) {
+    const std::int32_t limit_before = platform::ThreadLimit();
+    platform::SetThreadLimit(static_cast<std::int32_t>(state.range(0)));
     headless::Host host;
     headless::MemoryGrid grid;
     grid.columns = kSide;
@@ -62,6 +67,7 @@ void RunExport(benchmark::State& state, const char* format) {
     if (!host.Shown().MessageBoxes().empty()) state.SkipWithError(host.Shown().MessageBoxes().back().text.c_str());
     const auto bytes = std::filesystem::file_size(path);
     std::filesystem::remove(path);
+    platform::SetThreadLimit(limit_before);
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
@@ -70,8 +76,8 @@ void BM_ZmapGridExport(benchmark::State& state) { RunExport(state, "ZMAP GRID");
 void BM_ZmapXyzExport(benchmark::State& state) { RunExport(state, "ZMAP XYZ"); }
 void BM_GxfExport(benchmark::State& state) { RunExport(state, "GXF ASCII"); }
 
-BENCHMARK(BM_ZmapGridExport)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZmapXyzExport)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GxfExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZmapGridExport)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZmapXyzExport)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GxfExport)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "platform/com/com_error.h"
 #include "platform/runtime/file_error.h"
+#include "platform/runtime/thread_limit.h"
 #include "platform/runtime/windows1252.h"
+#include "platform/runtime/write_behind.h"
 
 namespace platform {
 namespace {
@@ -56,8 +59,22 @@ int BufferedFile::WriteLines(const char* data, std::size_t size, std::size_t& do
     return error;
 }
 
+std::unique_ptr<WriteBehind> BufferedFile::StartWriter() {
+    if (ThreadLimit() <= 1) return nullptr;
+    try {
+        return std::make_unique<WriteBehind>(chunk_size_, [this](const char* data, std::size_t size) noexcept {
+            std::size_t done = 0;
+            return WriteLines(data, size, done);
+        });
+    } catch (const std::system_error&) {
+        return nullptr;  // no thread to be had: the calling thread writes
+    }
+}
+
+// The writer starts before the file is opened: once the file is open, nothing is left to fail and
+// leave it open.
 BufferedFile::BufferedFile(const std::string& path, Existing existing, std::size_t chunk_size)
-    : chunk_(std::make_unique_for_overwrite<char[]>(chunk_size)), chunk_size_(chunk_size) {
+    : chunk_(std::make_unique_for_overwrite<char[]>(chunk_size)), chunk_size_(chunk_size), writer_(StartWriter()) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (existing == Existing::kReplace ? O_TRUNC : O_EXCL);
     do {
         descriptor_ = ::open(path.c_str(), flags, 0666);
@@ -67,20 +84,33 @@ BufferedFile::BufferedFile(const std::string& path, Existing existing, std::size
 
 BufferedFile::~BufferedFile() {
     if (!IsOpen()) return;
-    std::size_t done = 0;
-    static_cast<void>(WriteLines(chunk_.get(), used_, done));
+    if (writer_ != nullptr) {
+        static_cast<void>(writer_->HandOver(chunk_, used_));
+        writer_.reset();  // writes what was handed over and ends the thread
+    } else {
+        std::size_t done = 0;
+        static_cast<void>(WriteLines(chunk_.get(), used_, done));
+    }
     static_cast<void>(CloseDescriptor(descriptor_));
 }
 
 void BufferedFile::ThrowClosed() { throw ComError(kBadFileNameOrNumber); }
 
 void BufferedFile::WriteTextAfterFlush(std::string_view utf8, std::string_view line_end) {
-    Flush();
-    if (utf8.size() + line_end.size() > chunk_size_) {
+    const bool fits_a_chunk = utf8.size() + line_end.size() <= chunk_size_;
+    if (fits_a_chunk && writer_ != nullptr) {
+        HandOverChunk();
+    } else {
+        Flush();
+    }
+    if (!fits_a_chunk) {
+        // Flush has left nothing with the writer, so the file is this thread's until the next
+        // chunk is handed over.
         std::string bytes = ToWindows1252(utf8);
         bytes += line_end;
         std::size_t done = 0;
         if (const int error = WriteLines(bytes.data(), bytes.size(), done); error != 0) {
+            if (writer_ != nullptr) writer_->Fail(error);
             throw FileError(error);
         }
         return;
@@ -88,8 +118,18 @@ void BufferedFile::WriteTextAfterFlush(std::string_view utf8, std::string_view l
     StoreText(utf8, line_end);
 }
 
+void BufferedFile::HandOverChunk() {
+    if (const int error = writer_->HandOver(chunk_, used_); error != 0) throw FileError(error);
+    used_ = 0;
+}
+
 void BufferedFile::Flush() {
     RequireOpen();
+    if (writer_ != nullptr) {
+        HandOverChunk();
+        if (const int error = writer_->Drain(); error != 0) throw FileError(error);
+        return;
+    }
     std::size_t done = 0;
     const int error = WriteLines(chunk_.get(), used_, done);
     std::memmove(chunk_.get(), chunk_.get() + done, used_ - done);
@@ -99,8 +139,15 @@ void BufferedFile::Flush() {
 
 void BufferedFile::Close() {
     if (!IsOpen()) return;
-    std::size_t done = 0;
-    int error = WriteLines(chunk_.get(), used_, done);
+    int error = 0;
+    if (writer_ != nullptr) {
+        error = writer_->HandOver(chunk_, used_);
+        if (error == 0) error = writer_->Drain();
+        writer_.reset();
+    } else {
+        std::size_t done = 0;
+        error = WriteLines(chunk_.get(), used_, done);
+    }
     const int close_error = CloseDescriptor(std::exchange(descriptor_, -1));
     if (error == 0) error = close_error;
     chunk_.reset();

@@ -2,21 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/com/com_error.h"
+#include "platform/runtime/write_behind.h"
 #include "tests/platform/runtime/file_test_support.h"
+#include "tests/platform/runtime/thread_limit_override.h"
 #include "tests/support/files.h"
 
 namespace platform {
 namespace {
 
+using runtime_testing::kCallingThreadOnly;
+using runtime_testing::kWithWriteBehind;
 using runtime_testing::RaisedError;
+using runtime_testing::ThreadLimitOverride;
+using runtime_testing::WritingName;
 using support::FileBytes;
 using support::ScratchTmpdir;
 using support::WriteFile;
@@ -29,8 +42,13 @@ protected:
 };
 
 // Texts that straddle every chunk size below: characters of two and three bytes, texts longer
-// than a chunk, line ends that come apart from their text.
-class BufferedFileChunks : public BufferedFileTest, public ::testing::WithParamInterface<std::size_t> {};
+// than a chunk, line ends that come apart from their text; each written on the calling thread and
+// with write-behind.
+class BufferedFileChunks : public BufferedFileTest,
+                           public ::testing::WithParamInterface<std::tuple<std::size_t, std::int32_t>> {
+protected:
+    ThreadLimitOverride threads_{std::get<1>(GetParam())};
+};
 
 TEST_P(BufferedFileChunks, FileHoldsEveryTextInOrder) {
     struct Piece {
@@ -46,15 +64,53 @@ TEST_P(BufferedFileChunks, FileHoldsEveryTextInOrder) {
                                     {"", ""},
                                     {"tail", ""}};
     const std::string path = temp_.File("chunks.dat");
-    BufferedFile file(path, BufferedFile::Existing::kReplace, GetParam());
+    BufferedFile file(path, BufferedFile::Existing::kReplace, std::get<0>(GetParam()));
     for (const Piece& piece : pieces) file.WriteText(piece.utf8, piece.line_end);
     file.Close();
     EXPECT_EQ(FileBytes(path), "#TITLE\r\ncaf\xE9\r\n\r\n\x80?" + std::string(40, 'x') + "\xE9\n-2 \r\ntail");
 }
 
 INSTANTIATE_TEST_SUITE_P(ChunkSizes, BufferedFileChunks,
-                         ::testing::Values(1, 2, 3, 7, 8, 16, 64, BufferedFile::kDefaultChunkSize),
-                         ::testing::PrintToStringParamName());
+                         ::testing::Combine(::testing::Values(1, 2, 3, 7, 8, 16, 64, BufferedFile::kDefaultChunkSize),
+                                            ::testing::Values(kCallingThreadOnly, kWithWriteBehind)),
+                         [](const auto& test) {
+                             return std::to_string(std::get<0>(test.param)) + "_" +
+                                    WritingName(std::get<1>(test.param));
+                         });
+
+// The lines of a large export: some with a character of two bytes, some longer than a small chunk.
+std::string ManyChunksLine(int number, std::string_view e_acute) {
+    std::string line = "row " + std::to_string(number);
+    if (number % 7 == 0) line += " caf" + std::string(e_acute);
+    if (number % 1000 == 999) line += std::string(150, 'x');
+    return line;
+}
+
+TEST_F(BufferedFileTest, TextOfManyChunksGivesTheSameBytesWithAndWithoutWriteBehind) {
+    struct Text {
+        std::size_t chunk_size;
+        int lines;
+    };
+    for (const Text text : {Text{100, 20'000}, Text{BufferedFile::kDefaultChunkSize, 800'000}}) {
+        std::string expected;
+        for (int number = 0; number < text.lines; ++number) expected += ManyChunksLine(number, "\xE9") + "\r\n";
+        ASSERT_GT(expected.size(), 8 * text.chunk_size);
+        for (const std::int32_t thread_limit : {kCallingThreadOnly, kWithWriteBehind}) {
+            SCOPED_TRACE(WritingName(thread_limit) + " with chunks of " + std::to_string(text.chunk_size));
+            const ThreadLimitOverride threads(thread_limit);
+            const std::string path = temp_.File(WritingName(thread_limit) + ".dat");
+            BufferedFile file(path, BufferedFile::Existing::kReplace, text.chunk_size);
+            for (int number = 0; number < text.lines; ++number) {
+                file.WriteText(ManyChunksLine(number, "\xC3\xA9"), "\r\n");
+            }
+            file.Close();
+            const std::string bytes = FileBytes(path);
+            ASSERT_EQ(bytes.size(), expected.size());
+            const auto difference = std::mismatch(bytes.begin(), bytes.end(), expected.begin()).first;
+            EXPECT_EQ(difference, bytes.end()) << "first difference at byte " << difference - bytes.begin();
+        }
+    }
+}
 
 TEST_F(BufferedFileTest, ReplacingEmptiesAnExistingFile) {
     const std::string path = temp_.File("old.dat");
@@ -99,36 +155,75 @@ TEST_F(BufferedFileTest, ClosedFileRefusesWritesAndClosesOnlyOnce) {
     EXPECT_EQ(RaisedError([&] { file.Close(); }), 0);
 }
 
-TEST(BufferedFileOnAFullDisk, SmallTextFailsAtClose) {
+// A full disk fails every write. On the calling thread the write that fills the chunk meets it;
+// with write-behind a later call does, and Close at the latest.
+class BufferedFileOnAFullDisk : public ::testing::TestWithParam<std::int32_t> {
+protected:
+    bool WritesBehind() const { return GetParam() != kCallingThreadOnly; }
+
+    ThreadLimitOverride threads_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Writing, BufferedFileOnAFullDisk, ::testing::Values(kCallingThreadOnly, kWithWriteBehind),
+                         [](const auto& test) { return WritingName(test.param); });
+
+TEST_P(BufferedFileOnAFullDisk, SmallTextFailsAtClose) {
     BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace);
     EXPECT_EQ(RaisedError([&] { file.WriteText("a line", "\r\n"); }), 0);
     EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
     EXPECT_FALSE(file.IsOpen());
 }
 
-TEST(BufferedFileOnAFullDisk, FailureAtFlushIsMetAgainAtClose) {
+TEST_P(BufferedFileOnAFullDisk, FailureAtFlushIsMetAgainAtClose) {
     BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace);
     file.WriteText("a line");
     EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
     EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
 }
 
-TEST(BufferedFileOnAFullDisk, WriteThatFillsTheChunkFails) {
+TEST_P(BufferedFileOnAFullDisk, WriteThatFillsTheChunkFailsAndSoDoesEveryCallAfterIt) {
     BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace, 16);
-    EXPECT_EQ(RaisedError([&] { file.WriteText("0123456789"); }), 0);
+    // Each text fills the chunk that the one before it began. Behind the calling thread the first
+    // chunk is written while the third text goes in, and its failure is known at the latest when
+    // the writer has to give a chunk back.
+    const int first_to_fail = WritesBehind() ? 3 : 2;
+    const int last_to_fail = WritesBehind() ? 2 + static_cast<int>(WriteBehind::kChunksBehind) : 2;
+    int writes = 0;
+    std::int32_t number = 0;
+    while (number == 0 && writes < 10) {
+        ++writes;
+        number = RaisedError([&] { file.WriteText("0123456789"); });
+    }
+    EXPECT_EQ(number, kDiskFull);
+    EXPECT_GE(writes, first_to_fail);
+    EXPECT_LE(writes, last_to_fail);
     EXPECT_EQ(RaisedError([&] { file.WriteText("0123456789"); }), kDiskFull);
+    EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
     EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
 }
 
-TEST(BufferedFileOnAFullDisk, TextLongerThanTheChunkFailsAtOnce) {
+TEST_P(BufferedFileOnAFullDisk, CloseRaisesAFailureThatNoCallRaisedYet) {
+    BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace, 16);
+    file.WriteText("0123456789");
+    EXPECT_EQ(RaisedError([&] { file.WriteText("0123456789"); }), WritesBehind() ? 0 : kDiskFull);
+    EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_P(BufferedFileOnAFullDisk, TextLongerThanTheChunkFailsAtOnce) {
     BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace, 16);
     EXPECT_EQ(RaisedError([&] { file.WriteText(std::string(17, 'x')); }), kDiskFull);
 }
 
-TEST(BufferedFileOnAFullDisk, DestroyingAnUnclosedFileRaisesNothing) {
+TEST_P(BufferedFileOnAFullDisk, DestroyingAnUnclosedFileRaisesNothing) {
     EXPECT_NO_THROW({
         BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace);
         file.WriteText("lost with nobody to tell");
+    });
+    // Chunks still on their way, and failures met and not yet met, when the file goes.
+    EXPECT_NO_THROW({
+        BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace, 16);
+        for (int i = 0; i < 50; ++i) static_cast<void>(RaisedError([&] { file.WriteText("0123456789"); }));
     });
 }
 
@@ -155,7 +250,15 @@ private:
     void (*old_handler_)(int) = SIG_DFL;
 };
 
-TEST_F(BufferedFileTest, WriteCutShortLeavesOnlyWholeLines) {
+class BufferedFileCutShort : public BufferedFileTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+    ThreadLimitOverride threads_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Writing, BufferedFileCutShort, ::testing::Values(kCallingThreadOnly, kWithWriteBehind),
+                         [](const auto& test) { return WritingName(test.param); });
+
+TEST_P(BufferedFileCutShort, WriteCutShortLeavesOnlyWholeLines) {
     const std::string path = temp_.File("cut.dat");
     {
         SizeLimit limit(25);
@@ -166,6 +269,70 @@ TEST_F(BufferedFileTest, WriteCutShortLeavesOnlyWholeLines) {
         EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
     }
     EXPECT_EQ(FileBytes(path), "line of ten\r\n");
+}
+
+// With write-behind the file ends where a chunk written behind failed, even when the system
+// would take more afterwards.
+TEST_F(BufferedFileTest, FailureBehindEndsTheFileAtItsLastWholeLine) {
+    const ThreadLimitOverride threads(kWithWriteBehind);
+    const std::string path = temp_.File("behind.dat");
+    std::string seven_lines;
+    for (int i = 0; i < 7; ++i) seven_lines += "line of ten\r\n";
+    BufferedFile file(path, BufferedFile::Existing::kReplace, 64);  // four lines to a chunk
+    {
+        // The first chunk goes whole, the second is cut in its fourth line.
+        SizeLimit limit(100);
+        std::int32_t number = 0;
+        for (int lines = 0; number == 0 && lines < 40; ++lines) {
+            number = RaisedError([&] { file.WriteText("line of ten", "\r\n"); });
+        }
+        EXPECT_EQ(number, kDiskFull);
+        EXPECT_EQ(FileBytes(path), seven_lines);
+    }
+    EXPECT_EQ(RaisedError([&] { file.WriteText(std::string(100, 'x'), "\r\n"); }), kDiskFull);
+    for (int i = 0; i < 10; ++i) static_cast<void>(RaisedError([&] { file.WriteText("line of ten", "\r\n"); }));
+    EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
+    EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
+    EXPECT_EQ(FileBytes(path), seven_lines);
+}
+
+std::atomic<bool> g_usr1_handled{false};
+std::atomic<pthread_t> g_usr1_thread{};
+static_assert(std::atomic<pthread_t>::is_always_lock_free, "the handler below may not take a lock");
+
+extern "C" void NoteUsr1(int) {
+    g_usr1_thread.store(pthread_self());
+    g_usr1_handled.store(true);
+}
+
+// A signal for the process is the calling thread's as when it writes alone: while that thread
+// holds the signal back, the signal waits instead of going to the writer thread.
+TEST_F(BufferedFileTest, SignalForTheProcessWaitsForTheCallingThread) {
+    const ThreadLimitOverride threads(kWithWriteBehind);
+    struct sigaction handler {};
+    handler.sa_handler = NoteUsr1;
+    sigemptyset(&handler.sa_mask);
+    struct sigaction handler_before {};
+    ASSERT_EQ(sigaction(SIGUSR1, &handler, &handler_before), 0);
+    // The file's thread starts before this thread holds the signal back: it does not inherit that.
+    BufferedFile file(temp_.File("signal.dat"), BufferedFile::Existing::kReplace, 16);
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    sigset_t mask_before;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &usr1, &mask_before), 0);
+    file.WriteText("first", "\n");
+    ASSERT_EQ(kill(getpid(), SIGUSR1), 0);
+    // The writer wakes for this chunk after the signal came: had it taken the signal, it would have
+    // handled it before writing.
+    file.WriteText("second", "\n");
+    file.Flush();
+    EXPECT_FALSE(g_usr1_handled.load());
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &mask_before, nullptr), 0);
+    EXPECT_TRUE(g_usr1_handled.load());
+    EXPECT_TRUE(pthread_equal(g_usr1_thread.load(), pthread_self()));
+    file.Close();
+    ASSERT_EQ(sigaction(SIGUSR1, &handler_before, nullptr), 0);
 }
 
 }  // namespace

@@ -8,13 +8,19 @@
 #include "hosts/headless/faults/fault_injector.h"
 #include "platform/com/com_error.h"
 #include "platform/runtime/buffered_file.h"
+#include "platform/runtime/write_behind.h"
 #include "tests/platform/runtime/file_test_support.h"
+#include "tests/platform/runtime/thread_limit_override.h"
 #include "tests/support/files.h"
 
 namespace platform {
 namespace {
 
+using runtime_testing::kCallingThreadOnly;
+using runtime_testing::kWithWriteBehind;
 using runtime_testing::RaisedError;
+using runtime_testing::ThreadLimitOverride;
+using runtime_testing::WritingName;
 using support::FileBytes;
 using support::ScratchTmpdir;
 using support::WriteFile;
@@ -126,13 +132,18 @@ TEST_F(FileSystemObjectTest, AnswersForItsInterfaces) {
 }
 
 // A full disk is met where the bytes reach the system: at Close for a small file, at the Write
-// that fills the chunk, and at once for a text larger than the chunk.
-class FileSystemObjectOnAFullDisk : public ::testing::Test {
+// that fills the chunk (with write-behind, at one of the next Writes that fill one), and at once
+// for a text larger than the chunk.
+class FileSystemObjectOnAFullDisk : public ::testing::TestWithParam<std::int32_t> {
 protected:
+    ThreadLimitOverride threads_{GetParam()};
     ComPtr<ITextStream> stream_ = NewFileSystemObject()->CreateTextFile("/dev/full", true);
 };
 
-TEST_F(FileSystemObjectOnAFullDisk, SmallFileFailsAtClose) {
+INSTANTIATE_TEST_SUITE_P(Writing, FileSystemObjectOnAFullDisk, ::testing::Values(kCallingThreadOnly, kWithWriteBehind),
+                         [](const auto& test) { return WritingName(test.param); });
+
+TEST_P(FileSystemObjectOnAFullDisk, SmallFileFailsAtClose) {
     stream_->Write("one line\n");
     try {
         stream_->Close();
@@ -143,11 +154,12 @@ TEST_F(FileSystemObjectOnAFullDisk, SmallFileFailsAtClose) {
     }
 }
 
-TEST_F(FileSystemObjectOnAFullDisk, WriteThatFillsTheChunkFails) {
+TEST_P(FileSystemObjectOnAFullDisk, WriteThatFillsTheChunkFails) {
+    const std::size_t chunks = GetParam() == kCallingThreadOnly ? 1 : 1 + WriteBehind::kChunksBehind;
     const std::string line(1000, 'x');
     std::int32_t number = 0;
     std::size_t written = 0;
-    while (number == 0 && written <= BufferedFile::kDefaultChunkSize) {
+    while (number == 0 && written <= chunks * BufferedFile::kDefaultChunkSize) {
         number = RaisedError([&] { stream_->Write(line); });
         written += line.size();
     }
@@ -155,7 +167,7 @@ TEST_F(FileSystemObjectOnAFullDisk, WriteThatFillsTheChunkFails) {
     EXPECT_GT(written, BufferedFile::kDefaultChunkSize);
 }
 
-TEST_F(FileSystemObjectOnAFullDisk, TextLargerThanTheChunkFailsAtOnce) {
+TEST_P(FileSystemObjectOnAFullDisk, TextLargerThanTheChunkFailsAtOnce) {
     EXPECT_EQ(RaisedError([&] { stream_->Write(std::string(BufferedFile::kDefaultChunkSize + 1, 'x')); }), 61);
 }
 
