@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "hosts/headless/faults/fault_injector.h"
-#include "platform/runtime/thread_limit.h"
 #include "tests/exports/export_session.h"
+#include "tests/support/thread_limit_override.h"
 
 namespace exports_test {
 namespace {
@@ -75,14 +75,7 @@ const ExpectedFile kExpectedFiles[] = {
     {kGxfSubset, 1289201, 11830104725673111496U},
 };
 
-// Sets the process's thread limit for a scope.
-class ThreadLimitScope {
-public:
-    explicit ThreadLimitScope(std::int32_t threads) { platform::SetThreadLimit(threads); }
-    ~ThreadLimitScope() { platform::SetThreadLimit(0); }
-    ThreadLimitScope(const ThreadLimitScope&) = delete;
-    ThreadLimitScope& operator=(const ThreadLimitScope&) = delete;
-};
+using ThreadLimitScope = support::ThreadLimitOverride;
 
 std::optional<std::string> ExportLarge(const ExportChoice& choice, std::int32_t threads) {
     const ThreadLimitScope limit(threads);

@@ -1,5 +1,7 @@
 #include "platform/runtime/thread_limit.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -7,7 +9,12 @@
 namespace platform {
 namespace {
 
+// The cores this process may run on: those of its affinity mask (taskset, a container's CPU
+// set), else every core of the machine.
 std::int32_t MachineCores() noexcept {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
     return static_cast<std::int32_t>(std::max(1U, std::thread::hardware_concurrency()));
 }
 

@@ -10,20 +10,20 @@
 #include "platform/runtime/buffered_file.h"
 #include "platform/runtime/write_behind.h"
 #include "tests/platform/runtime/file_test_support.h"
-#include "tests/platform/runtime/thread_limit_override.h"
 #include "tests/support/files.h"
+#include "tests/support/thread_limit_override.h"
 
 namespace platform {
 namespace {
 
-using runtime_testing::kCallingThreadOnly;
-using runtime_testing::kWithWriteBehind;
 using runtime_testing::RaisedError;
-using runtime_testing::ThreadLimitOverride;
-using runtime_testing::WritingName;
 using support::FileBytes;
+using support::kCallingThreadOnly;
+using support::kWithWriteBehind;
 using support::ScratchTmpdir;
+using support::ThreadLimitOverride;
 using support::WriteFile;
+using support::WritingName;
 
 class FileSystemObjectTest : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 
 #include "platform/runtime/thread_limit.h"
 
-namespace runtime_testing {
+namespace support {
 
 // Puts a thread limit in force for the lifetime of the object, then restores the previous one.
 class ThreadLimitOverride {
@@ -30,4 +30,4 @@ inline std::string WritingName(std::int32_t thread_limit) {
     return thread_limit == kCallingThreadOnly ? "CallingThread" : "WriteBehind";
 }
 
-}  // namespace runtime_testing
+}  // namespace support
