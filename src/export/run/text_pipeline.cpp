@@ -47,9 +47,15 @@ void WorkerPool::Wait(PoolTask& task) {
     work_done_.wait(lock, [&] { return task.done_; });
 }
 
-std::int32_t WorkerPool::WorkersFor(std::int64_t batches, std::int64_t most_under_way) {
-    if (batches <= 1) return 0;
-    const std::int64_t workers = std::min({std::int64_t{platform::ThreadLimit()} - 1, batches, most_under_way});
+// The calling thread sets the pace, with a host call for every cell and every line: on the
+// 15-core machine the benchmarks ran on, three workers made texts faster than it took them, and
+// more only took from it the caches and memory bandwidth it needs, and woke more often. Of the
+// thread limit, one thread is the calling thread and one the file's writer (write-behind).
+std::int32_t WorkerPool::WorkersFor(std::int64_t tasks, std::int64_t most_under_way) {
+    constexpr std::int64_t kMostWorkers = 3;
+    if (tasks <= 1) return 0;
+    const std::int64_t workers =
+        std::min({std::int64_t{platform::ThreadLimit()} - 2, tasks, most_under_way, kMostWorkers});
     return static_cast<std::int32_t>(std::max<std::int64_t>(workers, 0));
 }
 

@@ -79,10 +79,11 @@ public:
     // Returns once `task` has run.
     void Wait(PoolTask& task);
 
-    // The workers for a run of `batches` tasks of which at most `most_under_way` are under way at
-    // once, under the process's thread limit, the calling thread counted: none for a single task,
-    // none when the limit is one thread.
-    static std::int32_t WorkersFor(std::int64_t batches, std::int64_t most_under_way);
+    // The workers for a run of `tasks` tasks of which at most `most_under_way` are under way at
+    // once, under the process's thread limit, which counts the calling thread and the file's
+    // writer: none for a single task, none for a limit of one or two threads, and never more than
+    // three.
+    static std::int32_t WorkersFor(std::int64_t tasks, std::int64_t most_under_way);
 
 private:
     void Work();
