@@ -44,12 +44,11 @@ public:
     void StartBlock(const BlockPlace&) {}
     char* WriteTexts(char* out, std::span<const double> values, const WalkPosition& first, const BlockPlace& place,
                      std::span<char*> ends) const noexcept {
+        // Only the end of each piece is asked for: the lines are cut there.
         ForEachLinePiece(first, values.size(), place, [&](std::size_t from, std::size_t count, bool ends_line) {
-            out = WriteCellTexts(out, values.subspan(from, count), kNodeText, null_, ends.subspan(from, count));
-            if (ends_line) {
-                *out++ = '\n';
-                ends[from + count - 1] = out;
-            }
+            out = WriteCellTexts(out, values.subspan(from, count), kNodeText, null_);
+            if (ends_line) *out++ = '\n';
+            ends[from + count - 1] = out;
         });
         return out;
     }
@@ -79,13 +78,29 @@ private:
     template <class Fn>
     static void ForEachLinePiece(const WalkPosition& first, std::size_t count, const BlockPlace& place, Fn fn) {
         std::int32_t row = first.inner;
-        for (std::size_t from = 0; from < count;) {
-            const std::int32_t line_end = std::min(row - row % kNodesPerLine + kNodesPerLine, place.height);
-            const std::size_t piece = std::min(count - from, static_cast<std::size_t>(line_end - row));
-            row += static_cast<std::int32_t>(piece);
-            const bool ends_line = row == line_end;
-            fn(from, piece, ends_line);
-            from += piece;
+        std::size_t from = 0;
+        while (from < count) {
+            // The rest of a column: a line cut short before it, then whole lines, then the
+            // column's last nodes or the run's.
+            const auto in_column =
+                static_cast<std::int32_t>(std::min(count - from, static_cast<std::size_t>(place.height - row)));
+            const std::int32_t column_end = row + in_column;
+            const std::int32_t cut = row % kNodesPerLine;
+            if (cut != 0) {
+                const std::int32_t piece = std::min(kNodesPerLine - cut, in_column);
+                row += piece;
+                fn(from, static_cast<std::size_t>(piece), row % kNodesPerLine == 0 || row == place.height);
+                from += static_cast<std::size_t>(piece);
+            }
+            for (; row + kNodesPerLine <= column_end; row += kNodesPerLine, from += kNodesPerLine) {
+                fn(from, std::size_t{kNodesPerLine}, true);
+            }
+            if (row < column_end) {
+                const std::int32_t piece = column_end - row;
+                row = column_end;
+                fn(from, static_cast<std::size_t>(piece), row == place.height);
+                from += static_cast<std::size_t>(piece);
+            }
             if (row == place.height) row = 0;
         }
     }
