@@ -97,8 +97,9 @@ private:
 };
 
 // The texts of a run of cells in the walk's order, from the cell at `first` of the block at
-// `place`: `text` holds them one after another, and ends[i] is where the i-th cell's text ends
-// (a line end the format writes after a cell included).
+// `place`: `text` holds them one after another, and ends[i] is where the i-th cell's text ends (a
+// line end the format writes after a cell included), for each cell whose end the format's
+// WriteLines reads: its WriteTexts sets those.
 struct CellTexts {
     const char* text;
     std::span<char* const> ends;
@@ -109,7 +110,6 @@ struct CellTexts {
 // The part of a line that one run of texts began and a later one ends.
 class LineCarry {
 public:
-    bool Empty() const noexcept { return text_.empty(); }
     std::size_t Size() const noexcept { return text_.size(); }
     // The carried part followed by `rest`, the carry emptied for the next line; with nothing
     // carried, `rest` itself. The view lasts until the carry is next used.
@@ -121,7 +121,6 @@ public:
         return joined_;
     }
     void Keep(std::string_view start) { text_.append(start); }
-    void Clear() noexcept { text_.clear(); }
 
 private:
     std::string text_;
@@ -137,8 +136,8 @@ concept LineMaker = requires(const F& maker, F& writer, char* out, std::span<con
                              const CellTexts& texts) {
     requires std::same_as<decltype(F::kOuter), const OuterLoop>;
     requires std::same_as<decltype(F::kCellTextRoom), const std::size_t>;
-    { maker.WriteTexts(out, values, first, place, ends) }
-    noexcept->std::same_as<char*>;
+    { maker.WriteTexts(out, values, first, place, ends) } -> std::same_as<char*>;
+    requires noexcept(maker.WriteTexts(out, values, first, place, ends));
     writer.WriteLines(texts);
 };
 
