@@ -122,7 +122,8 @@ std::vector<std::size_t> CallsToFail(const std::vector<std::string>& calls) {
             if (calls[i] == name) made.push_back(i);
         }
         if (made.size() < 7) continue;
-        for (const std::size_t part : {1, 3, 6}) chosen.push_back(made[made.size() * part / 7]);
+        for (const std::size_t part : {std::size_t{1}, std::size_t{3}, std::size_t{6}})
+            chosen.push_back(made[made.size() * part / 7]);
     }
     return chosen;
 }

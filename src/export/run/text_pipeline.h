@@ -57,7 +57,7 @@ public:
     virtual void Run() noexcept = 0;
 
 protected:
-    ~PoolTask() = default;
+    virtual ~PoolTask() = default;
 
 private:
     friend class WorkerPool;
@@ -146,7 +146,8 @@ class TextPipeline {
 public:
     // The workers worth starting for a walk of `cells` cells.
     static std::int32_t WorkersFor(std::int64_t cells) {
-        return WorkerPool::WorkersFor((cells + kBatchCells - 1) / kBatchCells, kLag + 1);
+        constexpr auto kCells = static_cast<std::int64_t>(kBatchCells);
+        return WorkerPool::WorkersFor((cells + kCells - 1) / kCells, static_cast<std::int64_t>(kLag) + 1);
     }
 
     TextPipeline(F& format, WorkerPool& workers) : format_(format), workers_(workers) {
@@ -177,9 +178,9 @@ public:
     void Added(std::size_t count) {
         assert(filling_ != nullptr && count <= kBatchCells - filled_);
         filled_ += count;
-        const auto steps = static_cast<std::int32_t>((next_.inner + count) / static_cast<std::size_t>(inner_count_));
-        next_.outer += steps;
-        next_.inner = static_cast<std::int32_t>(next_.inner + count - static_cast<std::size_t>(steps) * inner_count_);
+        const std::int64_t at = std::int64_t{next_.inner} + static_cast<std::int64_t>(count);
+        next_.outer += static_cast<std::int32_t>(at / inner_count_);
+        next_.inner = static_cast<std::int32_t>(at % inner_count_);
         if (filled_ == kBatchCells) HandOver();
     }
 
@@ -208,8 +209,8 @@ private:
     static constexpr OuterLoop OuterLoopOf() { return F::kOuter; }
 
     struct Batch final : PoolTask {
-        explicit Batch(const F& maker)
-            : maker(maker),
+        explicit Batch(const F& format)
+            : maker(format),
               values(std::make_unique_for_overwrite<double[]>(kBatchCells)),
               text(std::make_unique_for_overwrite<char[]>(kBatchCells * F::kCellTextRoom)),
               ends(kBatchCells) {}

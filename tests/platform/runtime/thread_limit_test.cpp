@@ -1,6 +1,8 @@
 // The thread limit: the cores the process may run on, unless a host sets it.
 #include <sched.h>
 
+#include <cstddef>
+
 #include <gtest/gtest.h>
 
 #include "platform/runtime/thread_limit.h"
@@ -16,7 +18,7 @@ TEST(ThreadLimitTest, StartsAsTheCoresOfTheAffinityMaskAndTakesAHostsSetting) {
     // Bound to one core, as under taskset -c, the process keeps one thread busy.
     cpu_set_t one;
     CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
         if (CPU_ISSET(cpu, &all)) {
             CPU_SET(cpu, &one);
             break;
