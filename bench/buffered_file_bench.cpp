@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/runtime/buffered_file.h"
-#include "platform/runtime/thread_limit.h"
+#include "platform/runtime/threads.h"
 #include "tests/support/files.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "hosts/headless/forms/shown_form.h"
 #include "hosts/headless/host.h"
 #include "hosts/headless/raster/memory_raster_source.h"
-#include "platform/runtime/thread_limit.h"
+#include "platform/runtime/threads.h"
 #include "tests/support/files.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/runtime/thread_limit.h"
+#include "platform/runtime/threads.h"
 
 namespace support {
 

@@ -13,7 +13,7 @@
 #include "hosts/common/gdal_raster_source.h"
 #include "hosts/common/map_document.h"
 #include "platform/com/com_error.h"
-#include "platform/runtime/thread_limit.h"
+#include "platform/runtime/threads.h"
 #include "platform/runtime/windows1252.h"
 
 namespace cli {

@@ -22,7 +22,7 @@
 #include "hosts/qgis/tool/button_map_tool.h"
 #include "platform/com/com_error.h"
 #include "platform/com/file_registration_store.h"
-#include "platform/runtime/thread_limit.h"
+#include "platform/runtime/threads.h"
 
 namespace qgishost {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/runtime/thread_limit.h"
+#include "platform/runtime/threads.h"
 
 namespace tallowmere {
 
@@ -11,7 +11,7 @@ WorkerPool::WorkerPool(std::int32_t workers) {
     threads_.reserve(static_cast<std::size_t>(std::max(workers, 0)));
     for (std::int32_t i = 0; i < workers; ++i) {
         try {
-            threads_.emplace_back([this] { Work(); });
+            threads_.push_back(platform::StartWorkThread([this] { Work(); }));
         } catch (const std::system_error&) {
             break;  // the pool goes on with the workers it has, or with none on the calling thread
         }

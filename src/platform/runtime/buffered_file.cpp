@@ -10,7 +10,7 @@
 
 #include "platform/com/com_error.h"
 #include "platform/runtime/file_error.h"
-#include "platform/runtime/thread_limit.h"
+#include "platform/runtime/threads.h"
 #include "platform/runtime/windows1252.h"
 #include "platform/runtime/write_behind.h"
 

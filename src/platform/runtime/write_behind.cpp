@@ -1,44 +1,12 @@
 #include "platform/runtime/write_behind.h"
 
-#include <pthread.h>
-#include <signal.h>
+#include "platform/runtime/threads.h"
 
 #include <cassert>
 #include <system_error>
 #include <utility>
 
 namespace platform {
-namespace {
-
-// Keeps the signals meant for the process off the threads started while it lives, which inherit
-// the mask: such a signal goes to the calling thread, as when it writes alone, and waits while
-// that thread holds it back (as the command does while it notes the name of its file). The new
-// threads keep the signals their own writes raise (SIGPIPE, SIGXFSZ) and those of faults, so
-// that these end the process or are ignored as they would be on the calling thread.
-class ProcessSignalsKeptOff {
-public:
-    ProcessSignalsKeptOff() {
-        sigset_t kept_off;
-        sigfillset(&kept_off);
-        for (const int own : {SIGPIPE, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
-            sigdelset(&kept_off, own);
-        }
-        if (const int error = pthread_sigmask(SIG_BLOCK, &kept_off, &before_); error != 0) {
-            throw std::system_error(error, std::generic_category(), "pthread_sigmask");
-        }
-    }
-    ~ProcessSignalsKeptOff() {
-        [[maybe_unused]] const int error = pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-        assert(error == 0);
-    }
-    ProcessSignalsKeptOff(const ProcessSignalsKeptOff&) = delete;
-    ProcessSignalsKeptOff& operator=(const ProcessSignalsKeptOff&) = delete;
-
-private:
-    sigset_t before_;
-};
-
-}  // namespace
 
 WriteBehind::WriteBehind(std::size_t chunk_size, WriteChunk write) : write_(std::move(write)) {
     assert(write_);
@@ -48,8 +16,7 @@ WriteBehind::WriteBehind(std::size_t chunk_size, WriteChunk write) : write_(std:
     for (std::size_t i = 0; i < kChunksBehind; ++i) {
         spares_.push_back(std::make_unique_for_overwrite<char[]>(chunk_size));
     }
-    const ProcessSignalsKeptOff signals;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = StartWorkThread([this] { Run(); });
 }
 
 WriteBehind::~WriteBehind() {

@@ -1,9 +1,12 @@
-#include "platform/runtime/thread_limit.h"
+#include "platform/runtime/threads.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -29,6 +32,21 @@ std::int32_t ThreadLimit() noexcept {
 
 void SetThreadLimit(std::int32_t threads) noexcept {
     g_thread_limit.store(std::max(threads, 0), std::memory_order_relaxed);
+}
+
+ProcessSignalsKeptOff::ProcessSignalsKeptOff() {
+    sigset_t kept_off;
+    sigfillset(&kept_off);
+    for (const int own : {SIGPIPE, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
+        sigdelset(&kept_off, own);
+    if (const int error = pthread_sigmask(SIG_BLOCK, &kept_off, &before_); error != 0) {
+        throw std::system_error(error, std::generic_category(), "pthread_sigmask");
+    }
+}
+
+ProcessSignalsKeptOff::~ProcessSignalsKeptOff() {
+    [[maybe_unused]] const int error = pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    assert(error == 0);
 }
 
 }  // namespace platform
