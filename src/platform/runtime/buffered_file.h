@@ -16,7 +16,7 @@ class WriteBehind;
 
 // An output file written in large chunks. Text is converted to Windows-1252 into the chunk and
 // goes to the system only when the chunk is full, at Flush and at Close. When the thread limit
-// (thread_limit.h) is above 1 as the file is created, a full chunk is handed to a writer thread of
+// (threads.h) is above 1 as the file is created, a full chunk is handed to a writer thread of
 // the file's own, which writes it while the caller fills the next one (write-behind); with 1, or
 // when no thread can be had, the calling thread writes it.
 //
