@@ -165,7 +165,7 @@ public:
     void StartBlock(const BlockPlace& place) {
         assert(taken_ == started_ && filling_ == nullptr);
         place_ = place;
-        inner_count_ = OuterLoopOf() == OuterLoop::Columns ? place.height : place.width;
+        inner_count_ = F::kOuter == OuterLoop::Columns ? place.height : place.width;
         next_ = {0, 0};
     }
 
@@ -205,8 +205,6 @@ private:
     // Fixed, so that the order of the host calls does not depend on the machine.
     static constexpr std::size_t kBatchCells = 4096;
     static constexpr std::size_t kLag = 16;
-
-    static constexpr OuterLoop OuterLoopOf() { return F::kOuter; }
 
     struct Batch final : PoolTask {
         explicit Batch(const F& format)
