@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -59,22 +60,27 @@ int BufferedFile::WriteLines(const char* data, std::size_t size, std::size_t& do
     return error;
 }
 
-std::unique_ptr<WriteBehind> BufferedFile::StartWriter() {
-    if (ThreadLimit() <= 1) return nullptr;
-    try {
-        return std::make_unique<WriteBehind>(chunk_size_, [this](const char* data, std::size_t size) noexcept {
-            std::size_t done = 0;
-            return WriteLines(data, size, done);
-        });
-    } catch (const std::system_error&) {
-        return nullptr;  // no thread to be had: the calling thread writes
+WriteBehind* BufferedFile::Writer() {
+    if (writer_allowed_) {
+        writer_allowed_ = false;
+        try {
+            writer_ = std::make_unique<WriteBehind>(chunk_size_, [this](const char* data, std::size_t size) noexcept {
+                std::size_t done = 0;
+                return WriteLines(data, size, done);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the calling thread writes.
+        } catch (const std::bad_alloc&) {
+            // No room for the spare chunks: the calling thread writes.
+        }
     }
+    return writer_.get();
 }
 
-// The writer starts before the file is opened: once the file is open, nothing is left to fail and
-// leave it open.
 BufferedFile::BufferedFile(const std::string& path, Existing existing, std::size_t chunk_size)
-    : chunk_(std::make_unique_for_overwrite<char[]>(chunk_size)), chunk_size_(chunk_size), writer_(StartWriter()) {
+    : chunk_(std::make_unique_for_overwrite<char[]>(chunk_size)),
+      chunk_size_(chunk_size),
+      writer_allowed_(ThreadLimit() > 1) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (existing == Existing::kReplace ? O_TRUNC : O_EXCL);
     do {
         descriptor_ = ::open(path.c_str(), flags, 0666);
@@ -98,7 +104,7 @@ void BufferedFile::ThrowClosed() { throw ComError(kBadFileNameOrNumber); }
 
 void BufferedFile::WriteTextAfterFlush(std::string_view utf8, std::string_view line_end) {
     const bool fits_a_chunk = utf8.size() + line_end.size() <= chunk_size_;
-    if (fits_a_chunk && writer_ != nullptr) {
+    if (fits_a_chunk && Writer() != nullptr) {
         HandOverChunk();
     } else {
         Flush();

@@ -18,7 +18,8 @@ class WriteBehind;
 // goes to the system only when the chunk is full, at Flush and at Close. When the thread limit
 // (threads.h) is above 1 as the file is created, a full chunk is handed to a writer thread of
 // the file's own, which writes it while the caller fills the next one (write-behind); with 1, or
-// when no thread can be had, the calling thread writes it.
+// when no thread can be had, the calling thread writes it. The thread starts with the first full
+// chunk, so a file that never fills one is written on the calling thread.
 //
 // Every failure is raised as the runtime's file error (file_error.h) by a call that meets it, and
 // the file ends with the last complete line it received before the failure: a line that the
@@ -81,8 +82,9 @@ private:
     void WriteTextAfterFlush(std::string_view utf8, std::string_view line_end);
     // Hands the chunk to the writer thread and goes on with an empty one.
     void HandOverChunk();
-    // The writer thread when the thread limit allows one, else none.
-    std::unique_ptr<WriteBehind> StartWriter();
+    // The writer thread, started at the first call when the thread limit allowed one as the file
+    // was created and a thread can be had; else none, and the calling thread writes.
+    WriteBehind* Writer();
     // Writes `size` bytes of `data`, and gives 0 or the errno of a failure. After a failure the
     // file ends with the last complete line it received, and `done` counts the bytes that stay.
     int WriteLines(const char* data, std::size_t size, std::size_t& done) noexcept;
@@ -95,6 +97,7 @@ private:
     // The thread that writes full chunks, with write-behind: it calls WriteLines, and the calling
     // thread touches the file itself only while nothing is handed over.
     std::unique_ptr<WriteBehind> writer_;
+    bool writer_allowed_;  // and not yet started
 };
 
 }  // namespace platform
