@@ -152,7 +152,7 @@ public:
 
     TextPipeline(F& format, WorkerPool& workers) : format_(format), workers_(workers) {
         batches_.reserve(kLag + 1);
-        for (std::size_t i = 0; i <= kLag; ++i) batches_.push_back(std::make_unique<Batch>(format));
+        for (std::size_t i = 0; i <= kLag; ++i) batches_.push_back(std::make_unique<Batch>(format, place_));
     }
     // Waits for the batches a worker may still hold.
     ~TextPipeline() {
@@ -207,23 +207,24 @@ private:
     static constexpr std::size_t kLag = 16;
 
     struct Batch final : PoolTask {
-        explicit Batch(const F& format)
+        Batch(const F& format, const BlockPlace& block)
             : maker(format),
+              place(block),
               values(std::make_unique_for_overwrite<double[]>(kBatchCells)),
               text(std::make_unique_for_overwrite<char[]>(kBatchCells * F::kCellTextRoom)),
               ends(kBatchCells) {}
 
         void Run() noexcept override {
-            maker.WriteTexts(text.get(), {values.get(), count}, first, *place, {ends.data(), count});
+            maker.WriteTexts(text.get(), {values.get(), count}, first, place, {ends.data(), count});
         }
 
         const F& maker;
+        const BlockPlace& place;  // the pipeline's, which changes only between blocks
         std::unique_ptr<double[]> values;
         std::unique_ptr<char[]> text;
         std::vector<char*> ends;
         std::size_t count = 0;
         WalkPosition first;
-        const BlockPlace* place = nullptr;
     };
 
     Batch& Slot(std::size_t b) { return *batches_[b % batches_.size()]; }
@@ -231,7 +232,6 @@ private:
     void BeginBatch() {
         filling_ = &Slot(started_);
         filling_->first = next_;
-        filling_->place = &place_;
         filled_ = 0;
     }
 
