@@ -51,11 +51,10 @@ void WorkerPool::Wait(PoolTask& task) {
 // 15-core machine the benchmarks ran on, three workers made texts faster than it took them, and
 // more only took from it the caches and memory bandwidth it needs, and woke more often. Of the
 // thread limit, one thread is the calling thread and one the file's writer (write-behind).
-std::int32_t WorkerPool::WorkersFor(std::int64_t tasks, std::int64_t most_under_way) {
+std::int32_t WorkerPool::WorkersFor(std::int64_t tasks) {
     constexpr std::int64_t kMostWorkers = 3;
     if (tasks <= 1) return 0;
-    const std::int64_t workers =
-        std::min({std::int64_t{platform::ThreadLimit()} - 2, tasks, most_under_way, kMostWorkers});
+    const std::int64_t workers = std::min({std::int64_t{platform::ThreadLimit()} - 2, tasks, kMostWorkers});
     return static_cast<std::int32_t>(std::max<std::int64_t>(workers, 0));
 }
 

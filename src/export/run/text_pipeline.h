@@ -79,11 +79,10 @@ public:
     // Returns once `task` has run.
     void Wait(PoolTask& task);
 
-    // The workers for a run of `tasks` tasks of which at most `most_under_way` are under way at
-    // once, under the process's thread limit, which counts the calling thread and the file's
-    // writer: none for a single task, none for a limit of one or two threads, and never more than
-    // three.
-    static std::int32_t WorkersFor(std::int64_t tasks, std::int64_t most_under_way);
+    // The workers for a run of `tasks` tasks under the process's thread limit, which counts the
+    // calling thread and the file's writer: none for a single task, none for a limit of one or
+    // two threads, and never more than three.
+    static std::int32_t WorkersFor(std::int64_t tasks);
 
 private:
     void Work();
@@ -147,7 +146,7 @@ public:
     // The workers worth starting for a walk of `cells` cells.
     static std::int32_t WorkersFor(std::int64_t cells) {
         constexpr auto kCells = static_cast<std::int64_t>(kBatchCells);
-        return WorkerPool::WorkersFor((cells + kCells - 1) / kCells, static_cast<std::int64_t>(kLag) + 1);
+        return WorkerPool::WorkersFor((cells + kCells - 1) / kCells);
     }
 
     TextPipeline(F& format, WorkerPool& workers) : format_(format), workers_(workers) {
