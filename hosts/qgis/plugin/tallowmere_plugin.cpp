@@ -18,7 +18,7 @@
 #include "hosts/qgis/carto/qgis_application.h"
 #include "hosts/qgis/plugin/plugin_identity.h"
 #include "hosts/qgis/plugin/user_settings.h"
-#include "hosts/qgis/qt/qt_backends.h"
+#include "hosts/qt/qt_backends.h"
 #include "hosts/qgis/tool/button_map_tool.h"
 #include "platform/com/com_error.h"
 #include "platform/com/file_registration_store.h"

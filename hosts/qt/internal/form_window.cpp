@@ -1,4 +1,4 @@
-#include "hosts/qgis/qt/internal/form_window.h"
+#include "hosts/qt/internal/form_window.h"
 
 #include <cxxabi.h>
 

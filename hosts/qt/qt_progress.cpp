@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "hosts/qgis/qt/qt_backends.h"
+#include "hosts/qt/qt_backends.h"
 #include "platform/framework/progress_backend.h"
 #include "platform/framework/progressor.h"
 

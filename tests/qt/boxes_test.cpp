@@ -14,7 +14,7 @@
 #include "platform/com/com_error.h"
 #include "platform/forms/common_dialog.h"
 #include "platform/forms/msg_box.h"
-#include "tests/qgis/qt/qt_session.h"
+#include "tests/qt/qt_session.h"
 
 namespace qt_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "tests/exports/tiny_grid.h"
-#include "tests/qgis/qt/qt_session.h"
+#include "tests/qt/qt_session.h"
 
 namespace qt_test {
 namespace {

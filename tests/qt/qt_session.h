@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "dialog/frm_tallowmere.h"
-#include "hosts/qgis/qt/qt_backends.h"
+#include "hosts/qt/qt_backends.h"
 #include "tests/exports/export_session.h"
-#include "tests/qgis/qt/person.h"
+#include "tests/qt/person.h"
 
 namespace qt_test {
 

@@ -10,7 +10,7 @@
 #include "platform/framework/progress_dialog.h"
 #include "platform/framework/progressor.h"
 #include "tests/platform/forms/test_form.h"
-#include "tests/qgis/qt/qt_session.h"
+#include "tests/qt/qt_session.h"
 
 namespace qt_test {
 namespace {

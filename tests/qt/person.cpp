@@ -1,4 +1,4 @@
-#include "tests/qgis/qt/person.h"
+#include "tests/qt/person.h"
 
 #include <exception>
 #include <stdexcept>

@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "hosts/qgis/qt/internal/form_window.h"
-#include "hosts/qgis/qt/qt_backends.h"
+#include "hosts/qt/internal/form_window.h"
+#include "hosts/qt/qt_backends.h"
 #include "platform/com/com_error.h"
 #include "platform/runtime/host_path.h"
 

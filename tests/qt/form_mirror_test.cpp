@@ -15,7 +15,7 @@
 
 #include "platform/com/com_error.h"
 #include "tests/platform/forms/test_form.h"
-#include "tests/qgis/qt/qt_session.h"
+#include "tests/qt/qt_session.h"
 
 namespace qt_test {
 namespace {

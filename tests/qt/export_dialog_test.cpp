@@ -18,7 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "tests/qgis/qt/qt_session.h"
+#include "tests/qt/qt_session.h"
 
 namespace qt_test {
 namespace {
