@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/read_plan.h"
 #include "platform/raster/pixel_type.h"
 #include "platform/raster/raster_source.h"
 
@@ -115,9 +116,5 @@ private:
     std::optional<double> no_data_;
     bool read_failed_ = false;
 };
-
-// The shortest text that reads back as exactly `value` ("25", "0.1", "-9999", "1e+32", "nan"),
-// as the refusals above write numbers, and a host's descriptions of a raster should.
-std::string ShortestText(double value);
 
 }  // namespace host

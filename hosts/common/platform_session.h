@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <thread>
 
 #include "platform/com/registration_store.h"
 #include "platform/runtime/user_locale.h"
@@ -12,7 +13,8 @@ namespace host {
 // beyond the session, a file-backed one keeps it for the next), `locale` as the user's settings,
 // and the platform's own classes in the class table. At the end every runtime file the add-in
 // left open is closed, and the store, the settings and the class table are put back as they
-// were. One at a time per process.
+// were. One at a time per process: a second door in the same process borrows the running one
+// (Running) instead of starting its own.
 class PlatformSession {
 public:
     PlatformSession(std::shared_ptr<platform::RegistrationStore> store, const platform::UserLocale& locale);
@@ -20,7 +22,14 @@ public:
     PlatformSession(const PlatformSession&) = delete;
     PlatformSession& operator=(const PlatformSession&) = delete;
 
+    // The session running in this process, or none.
+    static const PlatformSession* Running() noexcept;
+    // Whether the session was started on the calling thread: the platform's backends and the
+    // add-in's forms belong to that thread, and a door on another thread must not use them.
+    bool OnThisThread() const noexcept { return thread_ == std::this_thread::get_id(); }
+
 private:
+    std::thread::id thread_ = std::this_thread::get_id();
     std::shared_ptr<platform::RegistrationStore> replaced_store_;
     platform::UserLocale replaced_locale_;
 };

@@ -1,5 +1,7 @@
 #include "dialog/frm_tallowmere.h"
 
+#include "contract/host_contract.h"
+
 #include "export/gxf/gxf_format.h"
 #include "export/run/export_run.h"
 #include "export/zmap_grid/zmap_grid_format.h"
@@ -78,10 +80,10 @@ void frmTallowmere::Form_Load() {
     ClearExtentBoxes();
     SetExtentBoxesEnabled(false);
     cmdInteractive->PutEnabled(false);
-    comboDataType->PutText("ZMAP GRID");
-    comboDataType->AddItem("ZMAP GRID");
-    comboDataType->AddItem("ZMAP XYZ");
-    comboDataType->AddItem("GXF ASCII");
+    comboDataType->PutText(std::string(kZmapGridFormat));
+    comboDataType->AddItem(std::string(kZmapGridFormat));
+    comboDataType->AddItem(std::string(kZmapXyzFormat));
+    comboDataType->AddItem(std::string(kGxfFormat));
 }
 
 void frmTallowmere::optExportType_Click(std::int16_t index) {

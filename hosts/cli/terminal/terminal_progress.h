@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
 
 #include "hosts/cli/terminal/console.h"
-#include "platform/framework/progress_backend.h"
 
 namespace cli {
 
@@ -13,32 +10,21 @@ namespace cli {
 // rounded down, so that 100% shows only for the whole.
 std::string ProgressLine(const std::string& message, double fraction);
 
-// The command's progress backend, installed for as long as it lives. A shown progress dialog is
-// a progress line on the console when `draw` is set. The line measures the whole job: the steps
-// the dialog has taken against the job's total (ExpectSteps), whatever range each block of the
-// job sets; it never goes back, and shows 100% once, when the dialog is hidden at the end of the
-// job. Whether drawn or not, a stop signal noted by an InterruptWatch presses the dialog's Cancel
-// at its next change.
-class TerminalProgress final : public platform::ProgressBackend {
+// The export's progress as a line on the console that is redrawn in place, when `draw` is set.
+class TerminalProgress {
 public:
-    TerminalProgress(Console& console, bool draw);
-    ~TerminalProgress() override;
-    TerminalProgress(const TerminalProgress&) = delete;
-    TerminalProgress& operator=(const TerminalProgress&) = delete;
+    TerminalProgress(Console& console, bool draw) : console_(console), draw_(draw) {}
 
-    // The number of steps the next dialog will take in all; without it, each range the dialog
-    // sets is measured on its own.
-    void ExpectSteps(std::int64_t total) noexcept { expected_steps_ = total; }
-
-    std::unique_ptr<platform::ProgressView> Open(platform::ITrackCancel* tracker, std::int32_t window) override;
+    // Shows the share of the whole job done, with the progress dialog's message.
+    void Draw(double done, const std::string& message) {
+        if (draw_) console_.DrawProgress(ProgressLine(message, done));
+    }
+    // Ends the line, leaving it as drawn.
+    void End() { console_.EndProgress(); }
 
 private:
-    friend class TerminalProgressView;
     Console& console_;
     bool draw_;
-    bool cancelled_ = false;  // a stop signal has pressed the Cancel of a dialog
-    std::int64_t expected_steps_ = 0;
-    platform::ProgressBackend* replaced_;
 };
 
 }  // namespace cli

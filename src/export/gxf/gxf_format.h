@@ -27,7 +27,7 @@ namespace tallowmere {
 // own.
 class GxfFormat {
 public:
-    static constexpr OuterLoop kOuter = OuterLoop::Rows;
+    static constexpr OuterLoop kOuter = OuterLoopOf(kGxfFormat);
     static constexpr bool kStamped = false;
 
     static constexpr std::string_view kNullText = "-1e32";

@@ -140,12 +140,13 @@ std::int32_t OuterCount(const BlockPlace& place) {
     return kOuter == OuterLoop::Columns ? place.width : place.height;
 }
 
-// The whole grid through a pixel-block cursor, in blocks of 1000 columns by the full height
-// (columns outer) or the full width by 1000 rows (rows outer), handed over in grid order.
+// The whole grid through a pixel-block cursor, in blocks of kWholeGridBlockSpan columns by the
+// full height (columns outer) or the full width by as many rows (rows outer), handed over in grid
+// order.
 template <Format F>
 void WalkWholeGrid(F& format, GridViews& grid, RunProgress& progress) {
     constexpr OuterLoop kOuter = F::kOuter;
-    constexpr std::int32_t kBlockSpan = 1000;
+    constexpr std::int32_t kBlockSpan = kWholeGridBlockSpan;
     platform::ComPtr<platform::IPixelBlockCursor> cursor =
         platform::CreateInstance<platform::IPixelBlockCursor>(platform::PixelBlockCursor::clsid);
     cursor->InitByRaster(grid.raster.Get());

@@ -35,14 +35,6 @@ std::string LineSafeName(std::string_view name) {
     return safe;
 }
 
-std::string ErrorReportText(const ErrorReportLayout& layout, const ComError& error) {
-    std::string text(layout.heading);
-    text += std::to_string(error.Number());
-    text += layout.between;
-    text += error.Description();
-    return text;
-}
-
 }  // namespace
 
 std::optional<GridViews> FindRasterLayer(ExportDialog& dialog, const ExportSettings& settings) {
@@ -90,7 +82,8 @@ StampTexts ReadStamp(GridViews& grid, bool with_date_and_time) {
 
 void ShowErrorReport(const ExportSettings& settings, const ComError& error) noexcept {
     try {
-        platform::MsgBox(ErrorReportText(settings.error_report, error), platform::kMsgBoxOkOnly);
+        platform::MsgBox(ErrorReportText(settings.error_report, error.Number(), error.Description()),
+                         platform::kMsgBoxOkOnly);
     } catch (...) {
         // With no way left to show the failure, the run still ends quietly.
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "contract/host_contract.h"
 #include "export/run/cell_walk.h"
 #include "export/run/export_dialog.h"
 #include "export/run/progress.h"
@@ -13,13 +14,6 @@
 #include "platform/forms/common_dialog.h"
 
 namespace tallowmere {
-
-// How an export's error report lays out a failure: the heading, the error's number, the text
-// between, and the error's description.
-struct ErrorReportLayout {
-    std::string_view heading;
-    std::string_view between;
-};
 
 // What sets one export apart from the others of its format and from those of other formats.
 struct ExportSettings {

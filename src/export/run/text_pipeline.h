@@ -30,11 +30,9 @@
 #include <thread>
 #include <vector>
 
-namespace tallowmere {
+#include "contract/host_contract.h"
 
-// Which way a format walks its cells: column by column, each from the top row down, or row by
-// row, each from the left.
-enum class OuterLoop { Columns, Rows };
+namespace tallowmere {
 
 // A block of cells handed to a format: its top-left cell in the grid and its size.
 struct BlockPlace {

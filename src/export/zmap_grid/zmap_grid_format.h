@@ -29,7 +29,7 @@ namespace tallowmere {
 // every column starts on a line of its own. A line is written once its last node is read.
 class ZmapGridFormat {
 public:
-    static constexpr OuterLoop kOuter = OuterLoop::Columns;
+    static constexpr OuterLoop kOuter = OuterLoopOf(kZmapGridFormat);
     static constexpr bool kStamped = true;
 
     static constexpr std::string_view kNullText = "0.10000000E+31";

@@ -29,7 +29,7 @@ namespace tallowmere {
 // blank, then its ZMAP value text, a null cell the null text; written once its cell is read.
 class ZmapXyzFormat {
 public:
-    static constexpr OuterLoop kOuter = OuterLoop::Columns;
+    static constexpr OuterLoop kOuter = OuterLoopOf(kZmapXyzFormat);
     static constexpr bool kStamped = true;
 
     static constexpr std::string_view kNullText = "0.10000000E+31";

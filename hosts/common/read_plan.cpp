@@ -1,22 +1,20 @@
-#include "hosts/cli/verbs/read_plan.h"
+#include "hosts/common/read_plan.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "hosts/common/gdal_raster_source.h"
+#include "contract/host_contract.h"
 #include "platform/com/com_error.h"
 #include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 
-namespace cli {
+namespace host {
 namespace {
-
-using host::ShortestText;
-
-constexpr std::int32_t kBlockSpan = 1000;
 
 platform::ComPtr<platform::IRasterProps> BandProps(const platform::ComPtr<platform::IRaster>& raster) {
     return raster.As<platform::IRasterBandCollection>()->Item(0).As<platform::IRasterProps>();
@@ -49,27 +47,29 @@ std::string CellsText(std::int64_t columns, std::int64_t rows) {
 
 }  // namespace
 
-ReadPlan PlanReading(const platform::ComPtr<platform::IRaster>& raster, const std::string& format, bool subset) {
+ReadPlan PlanReading(const platform::ComPtr<platform::IRaster>& raster, std::string_view format, bool subset) {
+    using tallowmere::kWholeGridBlockSpan;
     const auto props = raster.As<platform::IRasterProps>();
-    const bool columns_outer = format != "GXF ASCII";
+    const bool columns_outer = tallowmere::OuterLoopOf(format) == tallowmere::OuterLoop::Columns;
     ReadPlan plan;
     plan.columns = props->Width();
     plan.rows = props->Height();
-    plan.block_columns = subset || !columns_outer ? plan.columns : std::min(kBlockSpan, plan.columns);
-    plan.block_rows = subset || columns_outer ? plan.rows : std::min(kBlockSpan, plan.rows);
+    plan.block_columns = subset || !columns_outer ? plan.columns : std::min(kWholeGridBlockSpan, plan.columns);
+    plan.block_rows = subset || columns_outer ? plan.rows : std::min(kWholeGridBlockSpan, plan.rows);
     plan.steps = columns_outer ? plan.columns : plan.rows;
     return plan;
 }
 
 std::string RefusalOf(const ReadPlan& plan, const platform::ComPtr<platform::IRaster>& raster, const std::string& input,
-                      bool subset) {
+                      bool subset, std::string_view subset_name) {
+    const std::string window_name = "the " + std::string(subset_name) + " window";
     const auto band = BandProps(raster);
     if (subset) {
         const platform::ComPtr<platform::IEnvelope> window = raster.As<platform::IRasterProps>()->Extent();
         const platform::ComPtr<platform::IEnvelope> own = band->Extent();
         if (!Overlap(*window, *own)) {
-            return "the --subset window, " + ExtentText(*window) + " once snapped to whole cells, lies outside " +
-                   input + ", whose extent is " + ExtentText(*own) + "; there are no cells to export";
+            return window_name + ", " + ExtentText(*window) + " once snapped to whole cells, lies outside " + input +
+                   ", whose extent is " + ExtentText(*own) + "; there are no cells to export";
         }
     }
     const platform::PixelType type = band->PixelType();
@@ -88,12 +88,21 @@ std::string RefusalOf(const ReadPlan& plan, const platform::ComPtr<platform::IRa
     const std::string pieces = std::to_string(static_cast<std::uint64_t>(static_cast<double>(limit) / cell_bytes));
     const std::string cells = std::string(platform::PixelTypeName(type)) + " cells";
     if (subset) {
-        return "the --subset window is " + CellsText(plan.columns, plan.rows) + " " + cells + " of " + input + ", " +
-               held_text + "; export it in smaller pieces with --subset, each of at most " + pieces + " cells";
+        return window_name + " is " + CellsText(plan.columns, plan.rows) + " " + cells + " of " + input + ", " +
+               held_text + "; export it in smaller pieces with " + std::string(subset_name) + ", each of at most " +
+               pieces + " cells";
     }
     return input + " is " + CellsText(plan.columns, plan.rows) + " " + cells + ", read in blocks of " +
-           CellsText(plan.block_columns, plan.block_rows) + " cells: " + held_text +
-           "; export it in pieces with --subset, each of at most " + pieces + " cells";
+           CellsText(plan.block_columns, plan.block_rows) + " cells: " + held_text + "; export it in pieces with " +
+           std::string(subset_name) + ", each of at most " + pieces + " cells";
 }
 
-}  // namespace cli
+std::string ShortestText(double value) {
+    std::array<char, 32> text{};
+    // 32 characters hold the longest shortest text of a double (24), so this cannot run short.
+    const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value);
+    if (written.ec != std::errc{}) return "?";
+    return std::string(text.data(), written.ptr);
+}
+
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "hosts/cli/verbs/staged_output.h"
+#include "hosts/common/staged_output.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -11,12 +11,10 @@
 #include <cstring>
 #include <random>
 
-#include "hosts/cli/terminal/interrupt_watch.h"
-#include "hosts/cli/verbs/verbs.h"
 #include "platform/com/com_error.h"
 #include "platform/runtime/host_path.h"
 
-namespace cli {
+namespace host {
 namespace {
 
 constexpr std::size_t kNameMax = 255;
@@ -46,7 +44,7 @@ std::pair<std::string, std::string> SplitFolder(const std::string& path) {
 }
 
 // The path a path leads to through symbolic links, followed one by one as the system follows
-// them, so that a link to nothing leads to the file it names. Raises CommandError for a loop.
+// them, so that a link to nothing leads to the file it names. Raises ExportRefused for a loop.
 std::string ThroughLinks(const std::string& given, std::string path) {
     constexpr int kMostLinks = 40;
     for (int followed = 0; followed < kMostLinks; ++followed) {
@@ -58,7 +56,7 @@ std::string ThroughLinks(const std::string& given, std::string path) {
         const std::string next(target.data(), static_cast<std::size_t>(size));
         path = next.front() == '/' ? next : SplitFolder(path).first + next;
     }
-    throw CommandError("cannot write " + given + ": " + ErrnoText(ELOOP));
+    throw ExportRefused("cannot write " + given + ": " + ErrnoText(ELOOP));
 }
 
 std::string RandomLetters(std::mt19937_64& random) {
@@ -71,10 +69,22 @@ std::string RandomLetters(std::mt19937_64& random) {
 
 void CloseDescriptor(int descriptor) noexcept { static_cast<void>(::close(descriptor)); }
 
+// The watch's hold for as long as it lives.
+class Held {
+public:
+    explicit Held(AsideFileWatch& watch) noexcept : watch_(watch) { watch_.Hold(); }
+    ~Held() { watch_.Release(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+private:
+    AsideFileWatch& watch_;
+};
+
 }  // namespace
 
-StagedOutput::StagedOutput(const std::string& input, std::string output, bool overwrite)
-    : output_(std::move(output)), overwrite_(overwrite) {
+StagedOutput::StagedOutput(const std::string& input, std::string output, bool overwrite, AsideFileWatch& watch)
+    : watch_(watch), output_(std::move(output)), overwrite_(overwrite) {
     try {
         target_ = ThroughLinks(output_, platform::ResolveHostPath(output_));
     } catch (const platform::ComError&) {
@@ -82,22 +92,22 @@ StagedOutput::StagedOutput(const std::string& input, std::string output, bool ov
         return;
     }
     const std::string name = SplitFolder(target_).second;
-    if (name.empty() || name == "." || name == "..") throw CommandError(output_ + " names a folder, not a file");
+    if (name.empty() || name == "." || name == "..") throw ExportRefused(output_ + " names a folder, not a file");
     const FileStatus existing = StatusOf(target_);
     if (!existing.found) return;
     const FileStatus read = StatusOf(input);
     if (read.found && SameFile(read.status, existing.status)) {
-        throw CommandError("OUTPUT " + output_ + " is the same file as INPUT " + input +
-                           "; the export would destroy its own input");
+        throw ExportRefused("OUTPUT " + output_ + " is the same file as INPUT " + input +
+                            "; the export would destroy its own input");
     }
-    if (!overwrite_) throw CommandError(output_ + " exists already; add --overwrite to replace it");
-    if (S_ISDIR(existing.status.st_mode)) throw CommandError(output_ + " is a folder; name a file to write");
+    if (!overwrite_) throw ExportRefused(output_ + " exists already; add --overwrite to replace it");
+    if (S_ISDIR(existing.status.st_mode)) throw ExportRefused(output_ + " is a folder; name a file to write");
     if (!S_ISREG(existing.status.st_mode)) {
-        throw CommandError(output_ +
-                           " is not a regular file (a device, pipe or socket); the command writes files only");
+        throw ExportRefused(output_ +
+                            " is not a regular file (a device, pipe or socket); the command writes files only");
     }
     if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-        throw CommandError("cannot replace " + output_ + ": " + ErrnoText(errno));
+        throw ExportRefused("cannot replace " + output_ + ": " + ErrnoText(errno));
     }
     existing_mode_ = existing.status.st_mode & 07777;
     existing_owner_ = existing.status.st_uid;
@@ -113,8 +123,8 @@ void StagedOutput::CheckNotRead(const std::vector<std::string>& files, const std
     for (const std::string& file : files) {
         const FileStatus read = StatusOf(file);
         if (read.found && read.status.st_dev == existing_device_ && read.status.st_ino == existing_inode_) {
-            throw CommandError("OUTPUT " + output_ + " is one of the files GDAL reads for INPUT " + input +
-                               "; the export would destroy its own input");
+            throw ExportRefused("OUTPUT " + output_ + " is one of the files GDAL reads for INPUT " + input +
+                                "; the export would destroy its own input");
         }
     }
 }
@@ -126,7 +136,7 @@ std::string StagedOutput::CreateTemporary() {
     const std::size_t room = kNameMax - 1 - kTemporaryMark.size() - kRandomLetters;
     if (name.size() > room) name.resize(room);
     std::mt19937_64 random(std::random_device{}());
-    const SignalsHeld held;
+    const Held held(watch_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = folder + "." + name + std::string(kTemporaryMark) + RandomLetters(random);
         const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -134,7 +144,7 @@ std::string StagedOutput::CreateTemporary() {
             descriptor_ = descriptor;
             temporary_ = std::move(path);
             creation_error_ = 0;
-            InterruptWatch::RemoveOnSecondSignal(temporary_);
+            watch_.Track(temporary_);
             return temporary_;
         }
         creation_error_ = errno;
@@ -144,8 +154,8 @@ std::string StagedOutput::CreateTemporary() {
 }
 
 void StagedOutput::Commit() {
-    if (descriptor_ < 0) throw CommandError("the export wrote no file of the command's own for " + output_);
-    const SignalsHeld held;
+    if (descriptor_ < 0) throw ExportRefused("the export wrote no file of the command's own for " + output_);
+    const Held held(watch_);
     if (existing_mode_) {
         // Owner and group first: changing them clears the set-user-ID and set-group-ID bits.
         if (::fchown(descriptor_, existing_owner_, existing_group_) != 0) {
@@ -167,23 +177,23 @@ void StagedOutput::Commit() {
     if (moved != 0) {
         const int error = errno;
         Discard();
-        if (error == EEXIST) throw CommandError(output_ + " appeared while the export ran; it was left as it is");
-        throw CommandError("could not put the export in place of " + output_ + ": " + ErrnoText(error));
+        if (error == EEXIST) throw ExportRefused(output_ + " appeared while the export ran; it was left as it is");
+        throw ExportRefused("could not put the export in place of " + output_ + ": " + ErrnoText(error));
     }
     temporary_.clear();
-    InterruptWatch::RemoveOnSecondSignal("");
+    watch_.Track("");
     // The export wrote and closed the file through a descriptor of its own; this one wrote nothing.
     CloseDescriptor(descriptor_);
     descriptor_ = -1;
 }
 
 void StagedOutput::Discard() noexcept {
-    const SignalsHeld held;
+    const Held held(watch_);
     if (!temporary_.empty()) static_cast<void>(::unlink(temporary_.c_str()));
     temporary_.clear();
-    InterruptWatch::RemoveOnSecondSignal("");
+    watch_.Track("");
     if (descriptor_ >= 0) CloseDescriptor(descriptor_);
     descriptor_ = -1;
 }
 
-}  // namespace cli
+}  // namespace host
