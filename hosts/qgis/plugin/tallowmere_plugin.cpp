@@ -7,17 +7,22 @@
 #include <qgsmessagelog.h>
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QToolBar>
+#include <QUrl>
 
 #include <exception>
 #include <string>
 
 #include "contract/host_contract.h"
+#include "hosts/common/aside_saves.h"
 #include "hosts/qgis/carto/qgis_application.h"
 #include "hosts/qgis/plugin/plugin_identity.h"
 #include "hosts/qgis/plugin/user_settings.h"
+#include "hosts/qgis/raster/layer_raster.h"
 #include "hosts/qgis/tool/button_map_tool.h"
 #include "hosts/qt/qt_backends.h"
 #include "platform/com/com_error.h"
@@ -50,6 +55,9 @@ void TallowmerePlugin::initGui() {
     forms_ = std::make_unique<qt_host::QtForms>(iface_->mainWindow(), PluginName());
     progress_ =
         std::make_unique<qt_host::QtProgress>([this](std::int32_t window) { return windows_.WindowOf(window); });
+    // The file chosen in the save dialog is written aside and put in place only by a whole export.
+    asides_ = std::make_unique<host::AsideSaves>([iface = iface_] { return LayerFiles(iface->activeLayer()); },
+                                                 [this](const std::string& path) { TellPlaced(path); });
     QgisContext context;
     context.canvas = iface_->mapCanvas();
     context.current_layer = [iface = iface_] { return iface->activeLayer(); };
@@ -114,6 +122,17 @@ void TallowmerePlugin::Tell(const QString& text) {
     if (QgsMessageBar* bar = iface_->messageBar()) bar->pushMessage(PluginName(), text, Qgis::MessageLevel::Critical);
 }
 
+void TallowmerePlugin::TellPlaced(const std::string& path) {
+    QgsMessageBar* bar = iface_->messageBar();
+    if (bar == nullptr) return;
+    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+    const QString folder = QFileInfo(file).absolutePath();
+    bar->pushMessage(
+        PluginName(),
+        tr("Exported to <a href=\"%1\">%2</a>").arg(QUrl::fromLocalFile(folder).toString(), file.toHtmlEscaped()),
+        Qgis::MessageLevel::Success);
+}
+
 void TallowmerePlugin::unload() {
     if (!started_) return;
     started_ = false;
@@ -133,6 +152,7 @@ void TallowmerePlugin::unload() {
     button_.reset();
     platform_.reset();
     application_ = nullptr;
+    asides_.reset();
     progress_.reset();
     forms_.reset();
 }

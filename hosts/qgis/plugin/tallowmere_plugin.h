@@ -18,6 +18,10 @@ class QAction;
 class QToolBar;
 class QgisInterface;
 
+namespace host {
+class AsideSaves;
+}  // namespace host
+
 namespace qt_host {
 class QtForms;
 class QtProgress;
@@ -56,11 +60,14 @@ private:
     void AddButton();
     void Click();
     void Tell(const QString& text);
+    // Says in the message bar that the export is in place at `path`, with a link to its folder.
+    void TellPlaced(const std::string& path);
 
     QgisInterface* iface_;
     WindowHandles windows_;
     std::unique_ptr<qt_host::QtForms> forms_;
     std::unique_ptr<qt_host::QtProgress> progress_;
+    std::unique_ptr<host::AsideSaves> asides_;
     bool started_ = false;
     platform::ComPtr<Application> application_;
     std::optional<host::PlatformSession> platform_;

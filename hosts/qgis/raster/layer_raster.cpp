@@ -26,6 +26,12 @@ constexpr int kFirstBand = 1;
     throw platform::ComError(platform::E_FAIL, "The layer \"" + layer_name + "\" cannot be exported: " + why);
 }
 
+// The provider's source is GDAL's own name for the dataset (a file, a /vsi path, a subdataset
+// such as GPKG:file:table), followed by "|option:..." parts when there are any.
+std::string GdalDatasetOf(const QgsMapLayer& layer) {
+    return layer.source().section(QLatin1Char('|'), 0, 0).toStdString();
+}
+
 std::shared_ptr<platform::RasterSource> OpenGdalLayer(const QgsRasterLayer& layer) {
     const std::string name = layer.name().toStdString();
     const QVariantMap parts = QgsProviderRegistry::instance()->decodeUri(QStringLiteral("gdal"), layer.source());
@@ -34,12 +40,9 @@ std::shared_ptr<platform::RasterSource> OpenGdalLayer(const QgsRasterLayer& laye
         Refuse(name, "QGIS opens it with the GDAL open options " + options.join(QStringLiteral(", ")).toStdString() +
                          ", which the export does not apply; add the file again without them.");
     }
-    // The provider's source is GDAL's own name for the dataset (a file, a /vsi path, a
-    // subdataset such as GPKG:file:table), followed by "|option:..." parts when there are any.
-    const QString dataset = layer.source().section(QLatin1Char('|'), 0, 0);
     std::shared_ptr<host::GdalRasterSource> source;
     try {
-        source = host::GdalRasterSource::Open(dataset.toStdString());
+        source = host::GdalRasterSource::Open(GdalDatasetOf(layer));
     } catch (const std::runtime_error& error) {
         Refuse(name, error.what());
     }
@@ -91,6 +94,19 @@ std::shared_ptr<platform::RasterSource> OpenLayerRaster(QgsRasterLayer& layer) {
     std::unique_ptr<QgsRasterDataProvider> own(provider->clone());
     if (!own) Refuse(name, "its " + provider->name().toStdString() + " provider cannot be opened a second time.");
     return std::make_shared<ProviderRasterSource>(std::move(own), name);
+}
+
+std::vector<std::string> LayerFiles(QgsMapLayer* layer) {
+    auto* raster = qobject_cast<QgsRasterLayer*>(layer);
+    if (raster == nullptr || raster->dataProvider() == nullptr ||
+        raster->dataProvider()->name() != QLatin1String("gdal")) {
+        return {};
+    }
+    try {
+        return host::GdalRasterSource::Open(GdalDatasetOf(*raster))->Files();
+    } catch (const std::runtime_error&) {
+        return {};
+    }
 }
 
 ProviderRasterSource::ProviderRasterSource(std::unique_ptr<QgsRasterDataProvider> provider,

@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/raster/raster_source.h"
 
+class QgsMapLayer;
 class QgsRasterDataProvider;
 class QgsRasterLayer;
 
@@ -26,6 +28,10 @@ namespace qgishost {
 // cannot be exported: a file GDAL cannot open or refuses, GDAL open options that the export
 // cannot apply, a provider without a fixed grid of cells or with colours instead of values.
 std::shared_ptr<platform::RasterSource> OpenLayerRaster(QgsRasterLayer& layer);
+
+// The files GDAL reads for a layer of QGIS's GDAL provider, for an export not to write over its
+// own input; none for any other layer, or when GDAL cannot open it.
+std::vector<std::string> LayerFiles(QgsMapLayer* layer);
 
 // A raster provider's first band read with its own block reads: each window the add-in asks
 // for is one block of exactly its cells, the extent of those cells being cut from the provider's

@@ -12,6 +12,8 @@ screenshots into TALLOWMERE_SCREENSHOTS; then it quits QGIS.
 
 import json
 import os
+import resource
+import signal
 import time
 import traceback
 
@@ -204,6 +206,40 @@ def export(dialog, format_text, path, while_running=None):
         raise RuntimeError("the export showed a message box: " + box.text())
 
 
+def export_ending(dialog, path, ending):
+    """A ZMAP GRID export to `path` that does not end in a file: "cancel" presses the progress
+    dialog's Cancel, "fail" lets every write beyond a few bytes fail (a file size limit, as on a
+    full disk). An existing file is replaced after the question. What was seen goes into the
+    result."""
+    seen = {"path": path, "ending": ending, "replaces": os.path.exists(path)}
+    result.setdefault("kept", []).append(seen)
+    type_into(child(dialog, QComboBox, "comboDataType").lineEdit(), "ZMAP GRID")
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdConvert")))
+    yield Wait("the save dialog", lambda: isinstance(modal(), QFileDialog))
+    save = modal()
+    child(save, QLineEdit, "fileNameEdit").setText(path)
+    limit = resource.getrlimit(resource.RLIMIT_FSIZE)
+    if ending == "fail":
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (4096, limit[1]))
+    yield Act(lambda: click(child(save, QDialogButtonBox, "buttonBox").button(QDialogButtonBox.Save)))
+    if seen["replaces"]:
+        yield Wait("the overwrite question", lambda: isinstance(modal(), QMessageBox))
+        seen["question"] = modal().text()
+        yield Act(lambda: click(modal().button(QMessageBox.Yes)))
+    if ending == "cancel":
+        yield Wait("the progress dialog", lambda: progress_dialog() is not None)
+        seen["aside_while_running"] = sorted(n for n in os.listdir(os.path.dirname(path)) if ".tallowmere-" in n)
+        yield Act(lambda: click(child(progress_dialog(), QPushButton, "cancel")))
+    else:
+        yield Wait("the error box", lambda: isinstance(modal(), QMessageBox))
+        resource.setrlimit(resource.RLIMIT_FSIZE, limit)
+        seen["box"] = modal().text()
+        yield Act(lambda: click(modal().button(QMessageBox.Ok)))
+    yield Wait("the export dialog again", lambda: modal() is dialog)
+    seen["left"] = sorted(n for n in os.listdir(os.path.dirname(path)) if n.startswith("." + os.path.basename(path)))
+
+
 def drag_subset(dialog, layer, shot):
     """Clicks Interactive and drags a rectangle on the map from a third to two thirds of the
     layer (corners off the cell edges) with the left button, taking a screenshot during the drag;
@@ -332,6 +368,19 @@ def scenario():
         screenshot("progress-dialog.png")
 
     yield from export(dialog, "ZMAP GRID", os.path.join(OUT, "large.dat"), progress())
+
+    # A file chosen in the save dialog changes only when the export ran to its end: an existing
+    # one stays as it was after a Cancel or a failed write, a new name leaves no file.
+    kept = os.path.join(OUT, "kept")
+    os.makedirs(kept)
+    for name, ending in (("replaced-cancel.dat", "cancel"), ("replaced-fail.dat", "fail"),
+                         ("new-cancel.dat", "cancel"), ("new-fail.dat", "fail")):
+        path = os.path.join(kept, name)
+        if name.startswith("replaced"):
+            with open(path, "w") as old:
+                old.write("the old file\n")
+            os.chmod(path, 0o640)
+        yield from export_ending(dialog, path, ending)
     yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
     yield Wait("the dialog gone", lambda: modal() is None)
 

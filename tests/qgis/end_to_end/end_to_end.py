@@ -142,6 +142,29 @@ def main():
     if len(result.get("captions", {})) != 12:
         failures.append("%d captioned controls instead of 12" % len(result.get("captions", {})))
 
+    # What Cancel and a failed write left of the files chosen in the save dialog.
+    kept = result.get("kept", [])
+    if [(k["ending"], k["replaces"]) for k in kept] != [("cancel", True), ("fail", True), ("cancel", False),
+                                                        ("fail", False)]:
+        failures.append("the kept-file cases ran as %r" % kept)
+    for case in kept:
+        name = os.path.basename(case["path"])
+        if case["replaces"]:
+            if not os.path.exists(case["path"]) or open(case["path"]).read() != "the old file\n":
+                failures.append("%s was not left as it was after %s" % (name, case["ending"]))
+            elif os.stat(case["path"]).st_mode & 0o7777 != 0o640:
+                failures.append("%s lost its permissions after %s" % (name, case["ending"]))
+            if name not in case.get("question", ""):
+                failures.append("the overwrite question %r does not name %s" % (case.get("question"), name))
+        elif os.path.exists(case["path"]):
+            failures.append("%s was written although the export %s" % (name, case["ending"]))
+        if case["left"]:
+            failures.append("%s left %r beside it" % (name, case["left"]))
+        if case["ending"] == "cancel" and not case.get("aside_while_running"):
+            failures.append("no file was written aside of %s while the export ran" % name)
+        if case["ending"] == "fail" and "Disk full" not in case.get("box", "") and "large" not in case.get("box", ""):
+            failures.append("the failed write of %s showed %r" % (name, case.get("box")))
+
     if os.path.exists(os.path.join(out, "large.dat")):
         os.remove(os.path.join(out, "large.dat"))
     for export in result["exports"]:
