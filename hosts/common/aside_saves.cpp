@@ -94,8 +94,10 @@ std::optional<std::string> AsideSaves::ShowSaveDialog(const platform::SaveDialog
             if (files_read_) output->CheckNotRead(files_read_(), "the selected layer");
             std::string path = output->CreateTemporary();
             if (output->CreationError() != 0) {
-                throw ExportRefused("cannot write " + *chosen + ": the export is written to a new file beside it, "
-                                    "which its folder does not allow (" + std::strerror(output->CreationError()) + ")");
+                throw ExportRefused("cannot write " + *chosen +
+                                    ": the export is written to a new file beside it, "
+                                    "which its folder does not allow (" +
+                                    std::strerror(output->CreationError()) + ")");
             }
             pending_ = std::move(output);
             pending_path_ = std::move(path);

@@ -25,12 +25,9 @@ struct AsideCase {
 };
 
 constexpr AsideCase kCases[] = {
-    {"a replaced file, written", true, Ending::Written},
-    {"a replaced file, cancelled", true, Ending::Cancelled},
-    {"a replaced file, failed", true, Ending::Failed},
-    {"a new name, written", false, Ending::Written},
-    {"a new name, cancelled", false, Ending::Cancelled},
-    {"a new name, failed", false, Ending::Failed},
+    {"a replaced file, written", true, Ending::Written}, {"a replaced file, cancelled", true, Ending::Cancelled},
+    {"a replaced file, failed", true, Ending::Failed},   {"a new name, written", false, Ending::Written},
+    {"a new name, cancelled", false, Ending::Cancelled}, {"a new name, failed", false, Ending::Failed},
 };
 
 constexpr const char* kOldText = "the old file\n";

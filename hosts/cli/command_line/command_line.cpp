@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contract/host_contract.h"
 #include "platform/com/com_error.h"
 #include "platform/runtime/text_to_number.h"
 
@@ -286,7 +287,9 @@ std::optional<std::string> FormatText(const std::string& given) {
         std::string_view text;
         std::string_view short_name;
     };
-    constexpr Name kFormats[] = {{"ZMAP GRID", "zmap-grid"}, {"ZMAP XYZ", "zmap-xyz"}, {"GXF ASCII", "gxf"}};
+    constexpr Name kFormats[] = {{tallowmere::kZmapGridFormat, "zmap-grid"},
+                                 {tallowmere::kZmapXyzFormat, "zmap-xyz"},
+                                 {tallowmere::kGxfFormat, "gxf"}};
     for (const Name& format : kFormats) {
         if (SameIgnoringCase(given, format.text) || SameIgnoringCase(given, format.short_name)) {
             return std::string(format.text);

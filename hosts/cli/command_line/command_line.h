@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "contract/host_contract.h"
+
 namespace cli {
 
 // --help on the command (empty topic) or on one of its verbs ("export", "info").
@@ -24,7 +26,7 @@ enum class ProgressMode {
 };
 
 struct ExportRequest {
-    std::string format = "ZMAP GRID";                  // one of the dialog's format texts
+    std::string format{tallowmere::kZmapGridFormat};   // one of the dialog's format texts
     std::optional<std::array<std::string, 4>> subset;  // XMIN XMAX YMIN YMAX, as given
     std::optional<std::string> layer_name;
     bool overwrite = false;

@@ -143,6 +143,9 @@ inline void AppendDoubleText(TextLine& line, double value, std::string_view deci
 std::string DoubleText(double value,
                        std::string_view decimal_separator = platform::CurrentUserLocale().decimal_separator);
 
+// The text both ZMAP formats write for a null cell, in place of a ZMAP value text.
+inline constexpr std::string_view kZmapNullText = "0.10000000E+31";
+
 // The ZMAP value text: a value below zero as "-d.dddddddE+XX" (7 decimals), any other as
 // "d.ddddddddE+XX" (8 decimals), so both take 14 characters; the mantissa correctly rounded from
 // the exact value (ties to even), the exponent in two digits, three from 100 on (15 characters).

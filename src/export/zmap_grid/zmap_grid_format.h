@@ -32,7 +32,7 @@ public:
     static constexpr OuterLoop kOuter = OuterLoopOf(kZmapGridFormat);
     static constexpr bool kStamped = true;
 
-    static constexpr std::string_view kNullText = "0.10000000E+31";
+    static constexpr std::string_view kNullText = kZmapNullText;
     static constexpr CellTextForm kNodeText{CellTextForm::Number::ZmapValue, kNullText, CellTextForm::Blank::Before};
     // A node's blank and text, and the line end that may follow it.
     static constexpr std::size_t kCellTextRoom = CellTextsRoom(1) + 1;

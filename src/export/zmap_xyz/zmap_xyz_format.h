@@ -32,7 +32,7 @@ public:
     static constexpr OuterLoop kOuter = OuterLoopOf(kZmapXyzFormat);
     static constexpr bool kStamped = true;
 
-    static constexpr std::string_view kNullText = "0.10000000E+31";
+    static constexpr std::string_view kNullText = kZmapNullText;
     // A coordinate's ZMAP value text and its blank: at most 16 characters, copied as 16.
     static constexpr std::size_t kCoordinateRoom = 16;
     // The easting and the northing, each with its blank, copied as 16 bytes; the value's text;
