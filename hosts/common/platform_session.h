@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <thread>
 
 #include "platform/com/registration_store.h"
 #include "platform/runtime/user_locale.h"
@@ -22,14 +21,14 @@ public:
     PlatformSession(const PlatformSession&) = delete;
     PlatformSession& operator=(const PlatformSession&) = delete;
 
-    // The session running in this process, or none.
-    static const PlatformSession* Running() noexcept;
-    // Whether the session was started on the calling thread: the platform's backends and the
+    // Whether a session runs in this process, started by any door (each door is a binary of its
+    // own; the mark is the platform library's).
+    static bool Running() noexcept;
+    // Whether it runs and was started on the calling thread: the platform's backends and the
     // add-in's forms belong to that thread, and a door on another thread must not use them.
-    bool OnThisThread() const noexcept { return thread_ == std::this_thread::get_id(); }
+    static bool RunningOnThisThread() noexcept;
 
 private:
-    std::thread::id thread_ = std::this_thread::get_id();
     std::shared_ptr<platform::RegistrationStore> replaced_store_;
     platform::UserLocale replaced_locale_;
 };
