@@ -1,9 +1,11 @@
 #include "dialog/frm_tallowmere.h"
 
 #include "export/gxf/gxf_format.h"
+#include "export/number_text/number_text.h"
 #include "export/run/export_run.h"
 #include "export/zmap_grid/zmap_grid_format.h"
 #include "export/zmap_xyz/zmap_xyz_format.h"
+#include "platform/runtime/user_locale.h"
 
 namespace tallowmere {
 
@@ -116,6 +118,14 @@ void frmTallowmere::ClearExtentBoxes() {
     txtXmax->PutText("");
     txtYmin->PutText("");
     txtYmax->PutText("");
+}
+
+void frmTallowmere::FillExtentBoxes(platform::IEnvelope& rectangle) {
+    const std::string& separator = platform::CurrentUserLocale().decimal_separator;
+    txtXmin->PutText(DoubleText(rectangle.XMin(), separator));
+    txtXmax->PutText(DoubleText(rectangle.XMax(), separator));
+    txtYmin->PutText(DoubleText(rectangle.YMin(), separator));
+    txtYmax->PutText(DoubleText(rectangle.YMax(), separator));
 }
 
 std::string frmTallowmere::ExtentText(ExtentBox box) {
