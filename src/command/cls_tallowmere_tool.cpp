@@ -105,6 +105,8 @@ void clsTallowmere::ITool_OnMouseUp() {
     ComPtr<platform::IActiveView> view = m_pMxDoc->ActiveView();
     frmTallowmere& dialog = frmTallowmere::Instance();
     if (WorthWriting(rectangle.Get(), *view)) dialog.FillExtentBoxes(*rectangle);
+    // Cancel lets the dialog go of its application; a dialog shown without one could not export.
+    if (!dialog.Application()) dialog.init(m_pApp);
     dialog.ShowModal();
     m_pFeedback = nullptr;
 }

@@ -4,7 +4,8 @@ It clicks the button by its object name, looks at every caption of the export di
 the whole grid in the three formats through the export dialog and the save dialog, then chooses
 Subset, clicks Interactive, drags a rectangle on the map, exports the subset the tool wrote into
 the extent boxes in the three formats; then it does it once more with the map in another
-coordinate system and rotated, and presses Cancel. Last it exports a large raster and looks at
+coordinate system and rotated, and presses Cancel; then drags once more with the button still
+the map's tool and exports what the dialog that comes back shows. Last it exports a large raster and looks at
 the progress dialog. Every modal window is waited for by polling the active modal widget;
 nothing waits a fixed time. What it did and saw goes to TALLOWMERE_RESULT as JSON, the
 screenshots into TALLOWMERE_SCREENSHOTS; then it quits QGIS.
@@ -189,7 +190,10 @@ def export(dialog, format_text, path, while_running=None):
     when given, is a scenario of its own for the time the export runs."""
     type_into(child(dialog, QComboBox, "comboDataType").lineEdit(), format_text)
     yield Act(lambda: click(child(dialog, QPushButton, "cmdConvert")))
-    yield Wait("the save dialog", lambda: isinstance(modal(), QFileDialog))
+    yield Wait("the save dialog", lambda: isinstance(modal(), (QFileDialog, QMessageBox)))
+    if isinstance(modal(), QMessageBox):
+        result["messages"].append(modal().text())
+        raise RuntimeError("Convert showed a message box instead of the save dialog: " + modal().text())
     save = modal()
     result.setdefault("save_dialog_title", save.windowTitle())
     child(save, QLineEdit, "fileNameEdit").setText(path)
@@ -204,12 +208,14 @@ def export(dialog, format_text, path, while_running=None):
         raise RuntimeError("the export showed a message box: " + box.text())
 
 
-def drag_subset(dialog, layer, shot):
-    """Clicks Interactive and drags a rectangle on the map from a third to two thirds of the
-    layer (corners off the cell edges) with the left button, taking a screenshot during the drag;
-    the boxes the tool filled go into the result."""
+def drag_subset(dialog, layer, shot, interactive=True):
+    """Clicks Interactive (unless told not to, when the dialog is not shown) and drags a
+    rectangle on the map from a third to two thirds of the layer (corners off the cell edges)
+    with the left button, taking a screenshot during the drag; the boxes the tool filled go into
+    the result."""
     canvas = iface.mapCanvas()
-    yield Act(lambda: click(child(dialog, QPushButton, "cmdInteractive")))
+    if interactive:
+        yield Act(lambda: click(child(dialog, QPushButton, "cmdInteractive")))
     yield Wait("the dialog hidden", lambda: modal() is None and not dialog.isVisible())
     extent = layer.extent()
     to_map = QgsCoordinateTransform(layer.crs(), canvas.mapSettings().destinationCrs(), QgsProject.instance())
@@ -316,6 +322,16 @@ def scenario():
     canvas.refresh()
     yield Wait("the map drawn in the layer's system again", lambda: bool(redrawn) and not canvas.isDrawing())
 
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
+    yield Wait("the dialog gone", lambda: modal() is None)
+
+    # The button is still the map's tool after Cancel: a drag brings the dialog back, and its
+    # Convert exports the dragged subset.
+    result["tool_after_cancel"] = iface.mapCanvas().mapTool() is not None and action.isChecked()
+    yield from drag_subset(dialog, layer, "rubber-band-after-cancel.png", interactive=False)
+    path = os.path.join(OUT, "qgis-after-cancel-subset-grid.dat")
+    yield from export(dialog, "ZMAP GRID", path)
+    result["exports"].append({"format": "ZMAP GRID", "path": path, "subset": result["boxes"]})
     yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
     yield Wait("the dialog gone", lambda: modal() is None)
 

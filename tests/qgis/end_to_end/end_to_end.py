@@ -124,7 +124,9 @@ def main():
         failures.append("the button was not the canvas's tool while its dialog was shown")
     if result.get("progress_title") != "Tallowmere Converter":
         failures.append("the progress dialog's title is %r" % result.get("progress_title"))
-    if result.get("rubber_bands") != [1, 1]:
+    if not result.get("tool_after_cancel"):
+        failures.append("the button was not the canvas's tool after Cancel")
+    if result.get("rubber_bands") != [1, 1, 1]:
         failures.append("%r rubber bands were on the canvas during the drags" % result.get("rubber_bands"))
     # The sample's own coordinate system is the project's; the second drag is on a map in another.
     if result.get("map_crs") != "EPSG:25832" or result.get("turned_map_crs") != "EPSG:4326":
@@ -158,10 +160,10 @@ def main():
             failures.append("%s differs from %s" % (export["path"], ours))
         else:
             print("same as the command:", os.path.basename(export["path"]))
-    if len(result["exports"]) != 7:
-        failures.append("%d exports instead of 7" % len(result["exports"]))
+    if len(result["exports"]) != 8:
+        failures.append("%d exports instead of 8" % len(result["exports"]))
     for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "rubber-band-turned.png",
-                 "progress-dialog.png"):
+                 "rubber-band-after-cancel.png", "progress-dialog.png"):
         if not os.path.exists(os.path.join(screenshots, shot)):
             failures.append("no screenshot " + shot)
 
