@@ -33,6 +33,8 @@ class ProgressWindows;
 //   size down to 8 pixels at which every caption fits the room its control's style gives it
 //   (beside a radio indicator, within a button's frame, a label's margins, a frame's title
 //   offsets), with the owner's style sheet, if any, in effect; every widget of the form has it.
+//   A font the owner's style sheet gives every widget (QGIS's font size setting) does not reach
+//   the form: its font is the window's own style sheet.
 // - Both ways: what the person does (typing, choosing an option or a list item, pressing a
 //   button, moving the focus) acts on the model, and every change of the model is shown.
 // - A modal showing runs a nested event loop of its own until the runtime ends the showing (the
