@@ -16,18 +16,28 @@ import os
 import time
 import traceback
 
-from qgis.PyQt.QtCore import QEvent, QPoint, Qt, QTimer
-from qgis.PyQt.QtGui import QMouseEvent
-from qgis.PyQt.QtTest import QTest
-from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QGroupBox, QLabel,
-                                 QLineEdit, QListView, QMessageBox, QProgressBar, QPushButton, QRadioButton, QStyle,
-                                 QStyleOptionButton, QToolBar)
-from qgis.core import QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY, QgsProject
-from qgis.gui import QgsRubberBand
-from qgis.utils import iface
-
-OUT = os.environ["TALLOWMERE_OUT"]
 RESULT = os.environ["TALLOWMERE_RESULT"]
+# Tells the test that QGIS runs the driver: a QGIS that never gets here fails the test early.
+open(os.environ["TALLOWMERE_STARTED"], "w").close()
+
+try:
+    from qgis.PyQt.QtCore import QEvent, QPoint, Qt, QTimer
+    from qgis.PyQt.QtGui import QMouseEvent
+    from qgis.PyQt.QtTest import QTest
+    from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QGroupBox,
+                                     QLabel, QLineEdit, QListView, QMessageBox, QPlainTextEdit, QProgressBar,
+                                     QPushButton, QRadioButton, QStyle, QStyleOptionButton, QToolBar)
+    from qgis.core import QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY, QgsProject
+    from qgis.gui import QgsRubberBand
+    from qgis.utils import iface
+except Exception:
+    # QGIS would show the failure in a box and wait.
+    with open(RESULT, "w") as failed:
+        json.dump({"ok": False, "exports": [], "error": traceback.format_exc()}, failed, indent=1)
+    os._exit(1)
+
+SCENARIO = os.environ.get("TALLOWMERE_SCENARIO", "everything")
+OUT = os.environ.get("TALLOWMERE_OUT", "")
 SCREENSHOTS = os.environ["TALLOWMERE_SCREENSHOTS"]
 FORMATS = [("ZMAP GRID", "grid.dat"), ("ZMAP XYZ", "xyz.dat"), ("GXF ASCII", "grid.gxf")]
 POLL_MS = 20
@@ -96,6 +106,8 @@ class Runner:
     def finish(self, ok):
         self.done = True
         result["ok"] = ok
+        if not ok:
+            result["qgis_log"] = plugin_log()
         with open(RESULT, "w") as out:
             json.dump(result, out, indent=1)
         if ok:
@@ -105,6 +117,15 @@ class Runner:
             QApplication.instance().quit()
         else:
             os._exit(1)  # modal windows may still be running their loops; the result is written
+
+
+def plugin_log():
+    """The lines of QGIS's message log that name the plugin: why QGIS could not load it, or what
+    the plugin told when it could not add its button."""
+    lines = []
+    for view in iface.mainWindow().findChildren(QPlainTextEdit):
+        lines += [line.strip() for line in view.toPlainText().splitlines() if "tallowmere" in line.lower()]
+    return lines
 
 
 def modal():
@@ -241,6 +262,34 @@ def drag_subset(dialog, layer, shot, interactive=True):
     result.setdefault("dragged_boxes", []).append(result["boxes"])
 
 
+def open_dialog(window, shot):
+    """Clicks the button and waits for the export dialog; its title, its captions and the
+    application's font go into the result. Gives the button and the dialog."""
+    toolbar = child(window, QToolBar, "Grid Conversion Tools")
+    action = child(window, QAction, "Tallow_Mere")
+    button = toolbar.widgetForAction(action)
+    yield Act(lambda: click(button))
+    yield Wait("the export dialog", lambda: modal_named("frmTallowmere"))
+    dialog = modal()
+    result["dialog_title"] = dialog.windowTitle()
+    result["tool_checked"] = action.isChecked()
+    result["captions"] = captions(dialog)
+    result["application_font"] = QApplication.font().family()
+    screenshot(shot)
+    return button, dialog
+
+
+def captions_scenario():
+    """Only opens the dialog, looks at its captions, and cancels it."""
+    window = iface.mainWindow()
+    window.setGeometry(0, 0, 1280, 900)
+    result["style_sheet"] = window.styleSheet()
+    points = os.environ["TALLOWMERE_FONT_POINTS"]
+    _, dialog = yield from open_dialog(window, "export-dialog-%spt.png" % points)
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
+    yield Wait("the dialog gone", lambda: modal() is None)
+
+
 def scenario():
     window = iface.mainWindow()
     window.setGeometry(0, 0, 1280, 900)  # Xvfb has no window manager to maximise it
@@ -280,15 +329,7 @@ def scenario():
     screenshot("plugin-manager.png")
     yield Act(manager.reject)
     yield Wait("the plugin manager closed", lambda: modal() is None)
-    button = toolbar.widgetForAction(action)
-    yield Act(lambda: click(button))
-    yield Wait("the export dialog", lambda: modal_named("frmTallowmere"))
-    dialog = modal()
-    result["dialog_title"] = dialog.windowTitle()
-    result["tool_checked"] = action.isChecked()
-    result["captions"] = captions(dialog)
-    result["application_font"] = QApplication.font().family()
-    screenshot("export-dialog.png")
+    button, dialog = yield from open_dialog(window, "export-dialog.png")
     for format_text, name in FORMATS:
         path = os.path.join(OUT, "qgis-whole-" + name)
         yield from export(dialog, format_text, path)
@@ -353,5 +394,5 @@ def scenario():
 
 
 # Held here: the timers hold their bound methods only weakly.
-RUNNER = Runner(scenario())
+RUNNER = Runner(captions_scenario() if SCENARIO == "captions" else scenario())
 RUNNER.start()
