@@ -217,7 +217,9 @@ def export(dialog, format_text, path, while_running=None):
         raise RuntimeError("Convert showed a message box instead of the save dialog: " + modal().text())
     save = modal()
     result.setdefault("save_dialog_title", save.windowTitle())
-    child(save, QLineEdit, "fileNameEdit").setText(path)
+    name_edit = child(save, QLineEdit, "fileNameEdit")
+    result.setdefault("save_dialogs", []).append({"folder": save.directory().absolutePath(), "name": name_edit.text()})
+    name_edit.setText(path)
     yield Act(lambda: click(child(save, QDialogButtonBox, "buttonBox").button(QDialogButtonBox.Save)))
     if while_running is not None:
         yield from while_running
@@ -385,7 +387,13 @@ def scenario():
 
     def progress():
         yield Wait("the progress dialog", lambda: progress_dialog() is not None)
-        result["progress_title"] = progress_dialog().windowTitle()
+        shown = progress_dialog()
+        result["progress_title"] = shown.windowTitle()
+        bar = shown.findChild(QProgressBar, "bar")
+        # Every value the bar takes from here on, up to the last before the dialog goes.
+        values = result["progress_values"] = [bar.value()]
+        result["progress_maximum"] = bar.maximum()
+        bar.valueChanged.connect(values.append)
         screenshot("progress-dialog.png")
 
     yield from export(dialog, "ZMAP GRID", os.path.join(OUT, "large.dat"), progress())

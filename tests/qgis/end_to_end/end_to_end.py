@@ -246,6 +246,21 @@ def main():
         failures.append("the button was not the canvas's tool while its dialog was shown")
     if result.get("progress_title") != "Tallowmere Converter":
         failures.append("the progress dialog's title is %r" % result.get("progress_title"))
+    # One bar for the whole job over the large raster's three blocks of columns: it never goes
+    # back, and is full at the end.
+    values = result.get("progress_values", [])
+    if not values or values != sorted(values) or values[-1] != result.get("progress_maximum"):
+        failures.append("the progress bar went %r, up to %r" % (values, result.get("progress_maximum")))
+    # The save dialog opens in the temporary folder first, then in the folder last saved to, the
+    # add-in's suggested name kept; QGIS keeps the folder for its next session.
+    dialogs = result.get("save_dialogs", [])
+    if [d["folder"] for d in dialogs[1:]] != [os.path.realpath(out)] * (len(dialogs) - 1):
+        failures.append("the save dialogs opened in %r" % [d["folder"] for d in dialogs])
+    if not dialogs or not all(d["name"].startswith("Quill") for d in dialogs):
+        failures.append("the save dialogs suggested %r" % [d["name"] for d in dialogs])
+    settings = open(os.path.join(profile, "profiles", "default", "QGIS", "QGIS3.ini")).read()
+    if "lastSaveFolder=" + out not in settings:
+        failures.append("QGIS's settings do not keep the folder last saved to, " + out)
     if not result.get("tool_after_cancel"):
         failures.append("the button was not the canvas's tool after Cancel")
     if result.get("rubber_bands") != [1, 1, 1]:
