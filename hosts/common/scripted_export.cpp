@@ -7,9 +7,9 @@
 
 #include "contract/host_contract.h"
 #include "hosts/common/add_in.h"
-#include "hosts/common/job_progress.h"
 #include "hosts/common/map_document.h"
 #include "hosts/common/read_plan.h"
+#include "hosts/common/whole_job_progress.h"
 #include "platform/com/com_error.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -201,20 +201,21 @@ private:
                 backend_.cancelled_ = true;
                 tracker_->Cancel();
             }
-            const double done = job_.Changed(state, change, backend_.cancelled_);
+            if (backend_.cancelled_) job_.Stop();
+            job_.Take(state, change);
             const std::string& message = state.message.empty() ? state.title : state.message;
             if (change == platform::ProgressChange::Hide) {
-                if (!backend_.cancelled_ && job_.Stepped()) backend_.door_.Progress(done, message);
+                if (job_.Done() == 1.0) backend_.door_.Progress(1.0, message);
                 backend_.door_.ProgressEnded();
                 return;
             }
-            if (state.shown) backend_.door_.Progress(done, message);
+            if (state.shown) backend_.door_.Progress(job_.Done(), message);
         }
 
     private:
         ScriptedProgress& backend_;
         platform::ITrackCancel* tracker_;  // the dialog's, which outlives its view
-        JobProgress job_;
+        WholeJobProgress job_;
     };
 
     ExportDoor& door_;

@@ -3,10 +3,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QString>
 
 class QWidget;
+
+namespace platform {
+class Form;
+}  // namespace platform
 
 // The Qt backends of the forms runtime and of the progress dialog: what a Qt host installs so
 // that a person sees and uses the add-in's windows as real widgets. Both live on the GUI thread,
@@ -33,6 +38,8 @@ class ProgressWindows;
 //   size down to 8 pixels at which every caption fits the room its control's style gives it
 //   (beside a radio indicator, within a button's frame, a label's margins, a frame's title
 //   offsets), with the owner's style sheet, if any, in effect; every widget of the form has it.
+//   A font the owner's style sheet gives every widget (QGIS's font size setting) does not reach
+//   the form: its font is the window's own style sheet.
 // - Both ways: what the person does (typing, choosing an option or a list item, pressing a
 //   button, moving the focus) acts on the model, and every change of the model is shown.
 // - A modal showing runs a nested event loop of its own until the runtime ends the showing (the
@@ -41,8 +48,8 @@ class ProgressWindows;
 // - Message boxes carry the icon of their style and `application_name` as their title when the
 //   request gives none (empty: the application's display name); CR, LF and CR LF each break a
 //   line. The save-file dialog is Qt's own (never the native one) with the request's filter,
-//   title, file name and folder; the overwrite prompt is a Yes/No box whose No returns to the
-//   dialog where the person left it. All are application-modal, above the active modal window.
+//   title, file name and folder (or the host's folder, see SaveDialogHooks); the overwrite prompt is a Yes/No box whose
+//   No returns to the dialog where the person left it. All are application-modal, above the active modal window.
 // - A handler that fails while a person acted is reported in a box instead of unwinding
 //   through Qt's event loop.
 // - An application that quits while showings run ends each of them: its nested loops return,
@@ -51,9 +58,21 @@ class ProgressWindows;
 // Destroying it deletes every window it made; the forms stay loaded in the model, and a later
 // backend builds their windows again when they are shown. It must not be destroyed while one of
 // its showings runs.
+// What a host adds to the save-file dialog of QtForms; each part may be left empty.
+struct SaveDialogHooks {
+    // The folder the dialog opens in instead of the one the add-in asks for; an empty text, or a
+    // folder that does not exist, leaves the add-in's.
+    std::function<QString()> start_folder;
+    // Told the file the person chose (as the add-in will be handed it), with the form whose
+    // showing the dialog came from (the innermost shown one; none when no form is shown). The
+    // overwrite prompt may still follow: a No to it opens the dialog again, and the next choice
+    // is told too. It must not throw.
+    std::function<void(const std::string& chosen, platform::Form* form)> chosen;
+};
+
 class QtForms {
 public:
-    explicit QtForms(QWidget* owner, QString application_name = {});
+    explicit QtForms(QWidget* owner, QString application_name = {}, SaveDialogHooks save_dialog = {});
     ~QtForms();
     QtForms(const QtForms&) = delete;
     QtForms& operator=(const QtForms&) = delete;
@@ -74,12 +93,20 @@ using WindowLookup = std::function<QWidget*(std::int32_t window)>;
 // While shown it processes the application's events when the add-in updates it (at most every
 // few hundredths of a second, and always when it is shown), so that it paints and its Cancel
 // can be pressed although the add-in runs on the GUI thread.
+//
+// A dialog told the job's total of steps (ExpectSteps) has one bar for the whole job, whatever
+// range each block of the job sets: the steps it has taken against the total, never going back,
+// full once it is hidden at the end of a job that was not cancelled (see host::WholeJobProgress).
+// Any other dialog's bar shows the range and position the add-in sets.
 class QtProgress {
 public:
     explicit QtProgress(WindowLookup window_of);
     ~QtProgress();
     QtProgress(const QtProgress&) = delete;
     QtProgress& operator=(const QtProgress&) = delete;
+
+    // The number of steps the next dialog opened will take in all; that dialog alone is told it.
+    void ExpectSteps(std::int64_t total) noexcept;
 
 private:
     std::unique_ptr<internal::ProgressWindows> windows_;

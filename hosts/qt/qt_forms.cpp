@@ -2,6 +2,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -99,8 +100,11 @@ QString FailureText(std::exception_ptr failure) {
 
 class FormsMirror final : public platform::FormsBackend {
 public:
-    FormsMirror(QWidget* owner, QString application_name)
-        : owner_(owner), application_name_(std::move(application_name)), replaced_(platform::SetFormsBackend(this)) {}
+    FormsMirror(QWidget* owner, QString application_name, SaveDialogHooks save_dialog)
+        : owner_(owner),
+          application_name_(std::move(application_name)),
+          save_dialog_(std::move(save_dialog)),
+          replaced_(platform::SetFormsBackend(this)) {}
 
     ~FormsMirror() override {
         platform::SetFormsBackend(replaced_);
@@ -114,8 +118,10 @@ public:
         const QPointer<FormWindow> window = &WindowOf(form);
         QEventLoop loop;
         window->BeginShowing(loop);
+        showing_.push_back(&form);
         // The window may be gone when the loop returns: nothing here touches it afterwards.
         if (form.IsShown()) loop.exec();
+        showing_.pop_back();
     }
 
     void FormLoaded(platform::Form& form) override { WindowOf(form); }
@@ -159,7 +165,9 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         const QStringList filters = NameFilters(settings.filter);
         if (!filters.isEmpty()) dialog.setNameFilters(filters);
-        dialog.setDirectory(StartFolder(settings.init_dir));
+        const QString host_folder = save_dialog_.start_folder ? save_dialog_.start_folder() : QString();
+        dialog.setDirectory(!host_folder.isEmpty() && QDir(host_folder).exists() ? host_folder
+                                                                                 : StartFolder(settings.init_dir));
         if (resume_at_) {
             dialog.selectFile(*std::exchange(resume_at_, std::nullopt));
         } else if (settings.file_name.find_first_of("/\\") != std::string::npos) {
@@ -171,7 +179,9 @@ public:
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList chosen = dialog.selectedFiles();
         if (chosen.isEmpty()) return std::nullopt;
-        return QFile::encodeName(chosen.front()).toStdString();
+        std::string path = QFile::encodeName(chosen.front()).toStdString();
+        if (save_dialog_.chosen) save_dialog_.chosen(path, showing_.empty() ? nullptr : showing_.back());
+        return path;
     }
 
     bool ConfirmOverwrite(const std::string& path) override {
@@ -223,6 +233,8 @@ private:
 
     QPointer<QWidget> owner_;
     QString application_name_;
+    SaveDialogHooks save_dialog_;
+    std::vector<platform::Form*> showing_;  // the forms whose showings run, the innermost last
     std::unordered_map<const platform::Form*, QPointer<FormWindow>> windows_;
     QString prompt_title_;              // the title of the last save dialog, for its overwrite prompt
     std::optional<QString> resume_at_;  // where the next save dialog opens after a No to the prompt
@@ -231,8 +243,8 @@ private:
 
 }  // namespace internal
 
-QtForms::QtForms(QWidget* owner, QString application_name)
-    : mirror_(std::make_unique<internal::FormsMirror>(owner, std::move(application_name))) {}
+QtForms::QtForms(QWidget* owner, QString application_name, SaveDialogHooks save_dialog)
+    : mirror_(std::make_unique<internal::FormsMirror>(owner, std::move(application_name), std::move(save_dialog))) {}
 
 QtForms::~QtForms() = default;
 

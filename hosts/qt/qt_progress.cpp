@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "hosts/common/whole_job_progress.h"
 #include "hosts/qt/qt_backends.h"
 #include "platform/framework/progress_backend.h"
 #include "platform/framework/progressor.h"
@@ -25,12 +27,17 @@ namespace {
 // events: often enough to paint and to see Cancel, rarely enough to cost the run nothing.
 constexpr qint64 kEventsEveryMs = 40;
 
+// The bar of a whole job runs over this many parts, so that it moves smoothly on large grids.
+constexpr int kWholeJobParts = 1000;
+
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 // The dialog a person sees. Its Cancel (also its close box and Escape) tells the tracker once.
+// Its bar measures the whole job when the job's steps are known, else the range the add-in sets.
 class ProgressWindow final : public QDialog {
 public:
-    ProgressWindow(QWidget* parent, platform::ITrackCancel* tracker) : QDialog(parent), tracker_(tracker) {
+    ProgressWindow(QWidget* parent, platform::ITrackCancel* tracker, std::int64_t expected_steps)
+        : QDialog(parent), tracker_(tracker), job_(expected_steps) {
         setObjectName(QStringLiteral("ProgressDialog"));
         setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
         setWindowModality(Qt::WindowModal);
@@ -45,6 +52,10 @@ public:
         }
         cancel_->setAutoDefault(false);
         cancel_->setEnabled(false);
+        if (job_.KnowsTotal()) {
+            bar_->setRange(0, kWholeJobParts);
+            bar_->setValue(0);
+        }
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
         buttons->addWidget(cancel_);
@@ -71,18 +82,26 @@ public:
             case ProgressChange::Animation: break;  // no animation is drawn
             case ProgressChange::MinRange:
             case ProgressChange::MaxRange:
+                if (job_.KnowsTotal()) break;
                 bar_->setRange(state.min_range, std::max(state.min_range, state.max_range));
                 bar_->setValue(state.position);
                 break;
             case ProgressChange::StepValue: break;
-            case ProgressChange::Step: bar_->setValue(state.position); break;
+            case ProgressChange::Step:
+                if (!job_.KnowsTotal()) bar_->setValue(state.position);
+                break;
             case ProgressChange::Show:
                 show();
                 activateWindow();
                 events_.invalidate();
                 break;
-            case ProgressChange::Hide: hide(); break;
+            case ProgressChange::Hide: break;
         }
+        job_.Take(state, change);
+        if (job_.KnowsTotal()) {
+            bar_->setValue(static_cast<int>(std::floor(job_.Done() * kWholeJobParts)));
+        }
+        if (change == ProgressChange::Hide) hide();
         if (isVisible() && (!events_.isValid() || events_.hasExpired(kEventsEveryMs))) {
             events_.start();
             QApplication::processEvents();
@@ -108,10 +127,12 @@ private:
             return;  // the tracker did not take it; the button stays for another try
         }
         cancelled_ = true;
+        job_.Stop();
         cancel_->setEnabled(false);
     }
 
     platform::ITrackCancel* tracker_;  // the dialog's, which outlives its view
+    host::WholeJobProgress job_;
     QLabel* description_ = new QLabel(this);
     QLabel* message_ = new QLabel(this);
     QProgressBar* bar_ = new QProgressBar(this);
@@ -123,8 +144,8 @@ private:
 // One progress dialog's view: its window, which goes when the dialog goes.
 class ProgressWindowView final : public platform::ProgressView {
 public:
-    ProgressWindowView(QWidget* parent, platform::ITrackCancel* tracker)
-        : window_(new ProgressWindow(parent, tracker)) {}
+    ProgressWindowView(QWidget* parent, platform::ITrackCancel* tracker, std::int64_t expected_steps)
+        : window_(new ProgressWindow(parent, tracker, expected_steps)) {}
     ~ProgressWindowView() override { delete window_.data(); }
     ProgressWindowView(const ProgressWindowView&) = delete;
     ProgressWindowView& operator=(const ProgressWindowView&) = delete;
@@ -152,11 +173,14 @@ public:
     std::unique_ptr<platform::ProgressView> Open(platform::ITrackCancel* tracker, std::int32_t window) override {
         QWidget* parent = window_of_ ? window_of_(window) : nullptr;
         if (parent == nullptr) parent = QApplication::activeModalWidget();
-        return std::make_unique<ProgressWindowView>(parent, tracker);
+        return std::make_unique<ProgressWindowView>(parent, tracker, std::exchange(expected_steps_, 0));
     }
+
+    void ExpectSteps(std::int64_t total) noexcept { expected_steps_ = total; }
 
 private:
     WindowLookup window_of_;
+    std::int64_t expected_steps_ = 0;  // of the next dialog
     platform::ProgressBackend* replaced_;
 };
 
@@ -166,5 +190,7 @@ QtProgress::QtProgress(WindowLookup window_of)
     : windows_(std::make_unique<internal::ProgressWindows>(std::move(window_of))) {}
 
 QtProgress::~QtProgress() = default;
+
+void QtProgress::ExpectSteps(std::int64_t total) noexcept { windows_->ExpectSteps(total); }
 
 }  // namespace qt_host

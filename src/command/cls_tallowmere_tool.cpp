@@ -3,10 +3,8 @@
 #include <string>
 
 #include "dialog/frm_tallowmere.h"
-#include "export/number_text/number_text.h"
 #include "platform/com/class_table.h"
 #include "platform/forms/msg_box.h"
-#include "platform/runtime/user_locale.h"
 
 namespace tallowmere {
 namespace {
@@ -49,8 +47,6 @@ bool WorthWriting(platform::IEnvelope* rectangle, platform::IActiveView& view) {
     if (visible->IsEmpty()) return false;
     return visible->Width() / 1000000.0 < width && visible->Height() / 1000000.0 < height;
 }
-
-std::string BoxText(double value) { return DoubleText(value, platform::CurrentUserLocale().decimal_separator); }
 
 }  // namespace
 
@@ -108,12 +104,9 @@ void clsTallowmere::ITool_OnMouseUp() {
     ComPtr<platform::IEnvelope> rectangle = m_pFeedback->Stop();
     ComPtr<platform::IActiveView> view = m_pMxDoc->ActiveView();
     frmTallowmere& dialog = frmTallowmere::Instance();
-    if (WorthWriting(rectangle.Get(), *view)) {
-        dialog.txtXmin->PutText(BoxText(rectangle->XMin()));
-        dialog.txtXmax->PutText(BoxText(rectangle->XMax()));
-        dialog.txtYmin->PutText(BoxText(rectangle->YMin()));
-        dialog.txtYmax->PutText(BoxText(rectangle->YMax()));
-    }
+    if (WorthWriting(rectangle.Get(), *view)) dialog.FillExtentBoxes(*rectangle);
+    // Cancel lets the dialog go of its application; a dialog shown without one could not export.
+    if (!dialog.Application()) dialog.init(m_pApp);
     dialog.ShowModal();
     m_pFeedback = nullptr;
 }

@@ -3,9 +3,11 @@
 #include "contract/host_contract.h"
 
 #include "export/gxf/gxf_format.h"
+#include "export/number_text/number_text.h"
 #include "export/run/export_run.h"
 #include "export/zmap_grid/zmap_grid_format.h"
 #include "export/zmap_xyz/zmap_xyz_format.h"
+#include "platform/runtime/user_locale.h"
 
 namespace tallowmere {
 
@@ -118,6 +120,14 @@ void frmTallowmere::ClearExtentBoxes() {
     txtXmax->PutText("");
     txtYmin->PutText("");
     txtYmax->PutText("");
+}
+
+void frmTallowmere::FillExtentBoxes(platform::IEnvelope& rectangle) {
+    const std::string& separator = platform::CurrentUserLocale().decimal_separator;
+    txtXmin->PutText(DoubleText(rectangle.XMin(), separator));
+    txtXmax->PutText(DoubleText(rectangle.XMax(), separator));
+    txtYmin->PutText(DoubleText(rectangle.YMin(), separator));
+    txtYmax->PutText(DoubleText(rectangle.YMax(), separator));
 }
 
 std::string frmTallowmere::ExtentText(ExtentBox box) {

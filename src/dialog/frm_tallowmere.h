@@ -9,6 +9,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/option_button.h"
+#include "platform/geometry/envelope.h"
 
 namespace tallowmere {
 
@@ -28,6 +29,11 @@ public:
     // refreshes both, Cancel lets go of both.
     const platform::ComPtr<platform::IApplication>& Application() const noexcept { return m_pApp; }
     const platform::ComPtr<platform::IMxDocument>& Document() const noexcept { return m_pMxDoc; }
+
+    // Writes the edges of `rectangle` into the four extent boxes, each number as the user's
+    // locale writes it; loads the dialog when it is not loaded. The chosen export type, and so
+    // whether the boxes can be used, stays as it is.
+    void FillExtentBoxes(platform::IEnvelope& rectangle);
 
     platform::ControlSlot<platform::Frame> framDataType{*this};
     platform::ControlSlot<platform::ComboBox> comboDataType{*this};

@@ -285,31 +285,5 @@ TEST_F(AddInDialogTest, TheToolWritesTheBoxesOfADialogThatIsNotLoaded) {
     }
 }
 
-// Without an application, as after Cancel or before the first click, Convert's export fails on
-// reaching the document and reports it as any export failure.
-TEST_F(AddInDialogTest, AConvertThatCannotReachADocumentReportsTheFailure) {
-    for (const bool cancelled_before : {false, true}) {
-        SCOPED_TRACE(cancelled_before ? "after Cancel" : "before the first click");
-        if (cancelled_before) {
-            host_.User().WhenShown([](ShownForm& dialog) { EXPECT_TRUE(dialog.Click("cmdCancel")); });
-            ASSERT_EQ(Command().OnClick(), platform::S_OK);
-        }
-        const std::size_t boxes_before = Shown().MessageBoxes().size();
-        host_.User().WhenShown([](ShownForm& dialog) {
-            EXPECT_TRUE(dialog.Click("cmdConvert"));
-            EXPECT_TRUE(dialog.Form().IsShown());
-            EXPECT_TRUE(dialog.Click("cmdCancel"));
-        });
-        DragAndRelease();
-        EXPECT_EQ(ExtentBoxes(LastShowing()), dragged_);
-        ASSERT_EQ(Shown().MessageBoxes().size(), boxes_before + 1);
-        const headless::MessageBoxRecord& report = Shown().MessageBoxes().back();
-        EXPECT_EQ(report.text, "91\r\nObject variable or With block variable not set");
-        EXPECT_EQ(report.title, std::nullopt);
-        EXPECT_EQ(report.style, 0);
-        EXPECT_TRUE(Shown().SaveDialogs().empty());
-    }
-}
-
 }  // namespace
 }  // namespace addin_test

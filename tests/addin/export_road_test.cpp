@@ -136,5 +136,34 @@ TEST_F(AddInExportRoadTest, ASubsetExportOfADraggedRectangle) {
     EXPECT_EQ(subset, ExportOfTheMiddleCells(0));
 }
 
+// Cancel lets the dialog go of its application, and a drag may come before any click: the
+// tool hands the dialog its own application, so that the Convert of the dialog the release shows
+// exports the dragged subset as after Interactive.
+TEST_F(AddInExportRoadTest, ADragAfterCancelOrBeforeAnyClickExportsTheDraggedSubset) {
+    for (const bool cancelled_before : {false, true}) {
+        SCOPED_TRACE(cancelled_before ? "after Cancel" : "before the first click");
+        if (cancelled_before) {
+            SelectSmallGrid();  // the middle cells' layer of the last round is selected
+            host_.User().WhenShown([](ShownForm& dialog) { EXPECT_TRUE(dialog.Click("cmdCancel")); });
+            ASSERT_EQ(Command().OnClick(), platform::S_OK);
+        }
+        const std::string path = directory_.File(cancelled_before ? "after-cancel.dat" : "before-click.dat");
+        host_.User().ChooseFile(path);
+        host_.User().WhenShown([](ShownForm& dialog) {
+            EXPECT_TRUE(dialog.Choose("optExportType", 2));
+            EXPECT_TRUE(dialog.Pick("comboDataType", 0));
+            EXPECT_TRUE(dialog.Click("cmdConvert"));
+            EXPECT_TRUE(dialog.Click("cmdCancel"));
+        });
+        ASSERT_EQ(Press({49, 111}), platform::S_OK);
+        ASSERT_EQ(Move({111, 47}), platform::S_OK);
+        ASSERT_EQ(Release({111, 47}), platform::S_OK);
+        EXPECT_TRUE(Shown().MessageBoxes().empty());
+        const std::string subset = support::FileBytes(path);
+        ASSERT_FALSE(subset.empty());
+        EXPECT_EQ(subset, ExportOfTheMiddleCells(0));
+    }
+}
+
 }  // namespace
 }  // namespace addin_test

@@ -67,8 +67,8 @@ RunResult RunOrder(host::ExportOrder order, host::ExportDoor& door) {
 }
 
 TEST(ScriptedExportTest, WritesTheFileAndReportsTheWholeJobOnceToItsEnd) {
-    for (const std::string_view format : {tallowmere::kZmapGridFormat, tallowmere::kZmapXyzFormat,
-                                          tallowmere::kGxfFormat}) {
+    for (const std::string_view format :
+         {tallowmere::kZmapGridFormat, tallowmere::kZmapXyzFormat, tallowmere::kGxfFormat}) {
         SCOPED_TRACE(std::string(format));
         RecordingDoor door;
         const RunResult run = RunOrder(OrderOf("out.txt", std::string(format)), door);

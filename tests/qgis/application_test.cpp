@@ -9,11 +9,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/qgis/carto/qgis_application.h"
 #include "hosts/qgis/carto/window_handles.h"
+#include "hosts/qgis/plugin/export_steps.h"
 #include "platform/com/com_error.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
 #include "platform/raster/raster_props.h"
+#include "tests/platform/forms/test_form.h"
 #include "tests/qgis/qgis_test_support.h"
 #include "tests/support/files.h"
 
@@ -85,6 +90,48 @@ TEST_F(ApplicationTest, TheDocumentsParentIsTheApplicationWhileItLives) {
     EXPECT_TRUE(platform::SameObject(document->Parent(), application_));
     application_ = nullptr;
     EXPECT_FALSE(document->Parent());
+}
+
+// The dialog's format box, as the export dialog names it.
+class FormatForm final : public platform::Form {
+public:
+    platform::ControlSlot<platform::ComboBox> comboDataType{*this};
+
+private:
+    void Design() override { Create(comboDataType, {.name = "comboDataType"}); }
+};
+
+// The steps of the progress dialog's whole-job bar, worked out when the save dialog is answered:
+// a column each for the ZMAP formats, a row each for GXF, of the raster as the add-in has left it
+// (narrowed to a subset's window or whole); none without a format box or a raster layer.
+TEST_F(ApplicationTest, TheStepsOfAnExportAreTheColumnsOrRowsItWalks) {
+    FormatForm dialog;
+    struct StepsCase {
+        const char* format;
+        std::int32_t narrowed_width, narrowed_height;  // 0: the whole raster of 3 x 2
+        std::int64_t steps;
+    };
+    const std::vector<StepsCase> cases{
+        {"ZMAP GRID", 0, 0, 3}, {"ZMAP XYZ", 0, 0, 3},  {"GXF ASCII", 0, 0, 2},
+        {"ZMAP GRID", 7, 5, 7}, {"GXF ASCII", 7, 5, 5},
+    };
+    current_ = raster_.get();
+    const auto props = Selected().As<platform::IRasterLayer>()->Raster().As<platform::IRasterProps>();
+    for (const StepsCase& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + (c.narrowed_width > 0 ? ", narrowed" : ""));
+        props->PutWidth(c.narrowed_width > 0 ? c.narrowed_width : 3);
+        props->PutHeight(c.narrowed_height > 0 ? c.narrowed_height : 2);
+        dialog.comboDataType->PutText(c.format);
+        EXPECT_EQ(qgishost::ExportSteps(dialog, *application_), c.steps);
+    }
+    current_ = &wells_;
+    EXPECT_EQ(qgishost::ExportSteps(dialog, *application_), 0);
+    current_ = nullptr;
+    EXPECT_EQ(qgishost::ExportSteps(dialog, *application_), 0);
+    forms_test::TestForm no_format_box;
+    current_ = raster_.get();
+    EXPECT_EQ(qgishost::ExportSteps(no_format_box, *application_), 0);
+    dialog.Unload();
 }
 
 TEST_F(ApplicationTest, ItsWindowHandleNamesQgissMainWindow) {

@@ -2,6 +2,7 @@
 // add-in's registration, and the add-in's library beside the platform library it runs on.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLocale>
 
 #include <cstdlib>
@@ -66,6 +67,18 @@ TEST(UserRegistrationStoreTest, AFolderThatCannotBeMadeIsNamed) {
         EXPECT_EQ(error.Number(), platform::REGDB_E_WRITEREGDB);
         EXPECT_NE(error.Description().find(folder.File("config/tallowmere")), std::string::npos) << error.Description();
     }
+}
+
+// The folder of the file last chosen in the save dialog lasts in QGIS's settings; a file name
+// without a folder names the current one.
+TEST(SaveFolderTest, TheFolderOfTheLastFileChosenIsKept) {
+    const support::ScratchFolder folder;
+    qgishost::RememberSaveFolder(folder.File("grids/depth.dat"));
+    EXPECT_EQ(qgishost::LastSaveFolder().toStdString(), folder.File("grids"));
+    qgishost::RememberSaveFolder(folder.File("depth.gxf"));
+    EXPECT_EQ(qgishost::LastSaveFolder().toStdString(), folder.Path().string());
+    qgishost::RememberSaveFolder("bare.dat");
+    EXPECT_EQ(qgishost::LastSaveFolder(), QDir::currentPath());
 }
 
 // The add-in lies beside the platform library this process runs on, as the build puts both.

@@ -14,6 +14,7 @@
 #include "platform/com/com_error.h"
 #include "platform/forms/common_dialog.h"
 #include "platform/forms/msg_box.h"
+#include "tests/platform/forms/test_form.h"
 #include "tests/qt/qt_session.h"
 
 namespace qt_test {
@@ -190,6 +191,59 @@ TEST_F(BoxesTest, AnExistingFileIsConfirmedAndNoReturnsToTheDialogWhereThePerson
     auto dialog = SaveDialog("DATA file (*.dat) | *.dat", platform::kCdlHideReadOnly);
     dialog->ShowSave();
     EXPECT_EQ(dialog->FileName(), session_.PathOf("exists.dat"));
+}
+
+// A host's hooks: the dialog opens in the host's folder when it exists (the add-in's otherwise),
+// with the add-in's name kept, and the host is told each file chosen, with the form whose
+// showing the dialog came from; a No to the overwrite prompt leads to a second choice, told too.
+TEST_F(BoxesTest, TheHostsHooksGiveTheFolderAndAreToldEachChoice) {
+    const QString scratch = QDir(QString::fromStdString(session_.PathOf(""))).canonicalPath();
+    const QString host_folder = QDir(scratch).filePath(QStringLiteral("last"));
+    ASSERT_TRUE(QDir(scratch).mkpath(QStringLiteral("last")));
+    QString folder_given;
+    std::vector<std::pair<std::string, const platform::Form*>> told;
+    const qt_host::QtForms hooked(
+        &main_window_, QStringLiteral("Tallowmere"),
+        {.start_folder = [&] { return folder_given; },
+         .chosen = [&](const std::string& chosen, platform::Form* form) { told.emplace_back(chosen, form); }});
+    struct FolderCase {
+        const char* what;
+        QString given;
+        QString opened;
+    };
+    const std::vector<FolderCase> cases{
+        {"the host's folder", host_folder, QDir(host_folder).canonicalPath()},
+        {"none given", QString(), scratch},
+        {"a folder that is gone", QDir(scratch).filePath(QStringLiteral("gone")), scratch},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder_given = c.given;
+        person_.When<QFileDialog>({}, [&](QFileDialog& dialog) {
+            EXPECT_EQ(FolderOf(dialog), c.opened);
+            EXPECT_EQ(Child<QLineEdit>(dialog, "fileNameEdit").text(), "QuillZMapZ.dat");
+            dialog.reject();
+        });
+        EXPECT_THROW(SaveDialog()->ShowSave(), platform::ComError);
+        EXPECT_TRUE(person_.Done());
+    }
+    EXPECT_TRUE(told.empty()) << "a cancelled dialog tells nothing";
+
+    // From a form's showing, with a No to the overwrite prompt in between.
+    folder_given = QString();
+    std::ofstream(session_.PathOf("exists.dat")) << "old";
+    forms_test::TestForm form("Busy");
+    form.action = [] { SaveDialog()->ShowSave(); };
+    person_.When<QDialog>({.name = "TestForm"}, [](QDialog& window) { Click(Child(window, "cmdAction")); });
+    person_.When<QFileDialog>({}, [](QFileDialog& dialog) { Choose(dialog, "exists.dat"); });
+    person_.When<QMessageBox>({}, [](QMessageBox& prompt) { Click(*prompt.button(QMessageBox::No)); });
+    person_.When<QFileDialog>({}, [](QFileDialog& dialog) { Choose(dialog, "fresh.dat"); });
+    person_.When<QDialog>({.name = "TestForm"}, [](QDialog& window) { Click(Child(window, "cmdHide")); });
+    form.ShowModal();
+    EXPECT_TRUE(person_.Done());
+    const std::vector<std::pair<std::string, const platform::Form*>> expected{{session_.PathOf("exists.dat"), &form},
+                                                                              {session_.PathOf("fresh.dat"), &form}};
+    EXPECT_EQ(told, expected);
 }
 
 }  // namespace

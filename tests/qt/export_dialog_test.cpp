@@ -246,12 +246,23 @@ struct HostLook {
     std::optional<QFont> application_font;
 };
 
+// The style sheet QGIS gives its main window when its user has chosen a font size other than
+// the application font's (Settings > Options > General > Font size): a font for every widget,
+// which outranks any font a widget is given, before the rest of QGIS's look.
+QString QgisStyleSheetWithFontSize(int points) {
+    return QStringLiteral("* { font: %1pt \"Sans Serif\"} QGroupBox{ font-weight: 600; }").arg(points);
+}
+
 // Qt's offscreen platform as it is, and QGIS's look: its application font (its default 9-point
 // "Sans Serif") and the style sheet QGIS gives its main window, which makes group box titles
-// bold and keeps a window's font from its children.
+// bold and keeps a window's font from its children; also with the font sizes a QGIS user may
+// choose, smaller and larger than the form's.
 const HostLook kHostLooks[] = {
     {"offscreen", {}, std::nullopt},
     {"qgis", QStringLiteral("QGroupBox{ font-weight: 600; }"), QFont(QStringLiteral("Sans Serif"), 9)},
+    {"qgis_8pt", QgisStyleSheetWithFontSize(8), QFont(QStringLiteral("Sans Serif"), 9)},
+    {"qgis_11pt", QgisStyleSheetWithFontSize(11), QFont(QStringLiteral("Sans Serif"), 9)},
+    {"qgis_14pt", QgisStyleSheetWithFontSize(14), QFont(QStringLiteral("Sans Serif"), 9)},
 };
 
 // Whether a left-aligned caption (an option button's, a label's, a frame's title) shows whole:

@@ -1,5 +1,8 @@
 // The progress dialog as Qt shows it: what the add-in sets, its Cancel, and the windows it
 // keeps from taking input while it is up.
+#include <algorithm>
+#include <vector>
+
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -69,6 +72,52 @@ TEST_F(ProgressWindowTest, ItShowsWhatTheAddInSetsAndItsCancelReachesTheTracker)
     EXPECT_FALSE(window.isVisible());
     open.progressor = nullptr;
     EXPECT_FALSE(watched) << "the window goes with its dialog";
+}
+
+// Told the job's steps, the bar measures the whole job across the blocks the add-in walks, each
+// of which sets its own range: it never goes back and is full only once the job is done; a
+// cancelled job's bar stays where it was. The dialog after it is told nothing and shows the
+// add-in's range again.
+TEST_F(ProgressWindowTest, ToldTheJobsStepsTheBarMeasuresTheWholeJob) {
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled in the last block" : "to its end");
+        progress_->ExpectSteps(25);  // blocks of 10, 10 and 5 steps
+        OpenProgress open = OpenAsTheExportsDo(kMainWindowHandle);
+        open.progressor->Show();
+        QWidget& window = Child(main_window_, "ProgressDialog");
+        const auto& bar = Child<QProgressBar>(window, "bar");
+        const int full = bar.maximum();
+        std::vector<int> seen;
+        for (const int block_steps : {10, 10, 5}) {
+            open.progressor->PutMinRange(0);
+            open.progressor->PutMaxRange(block_steps - 1);
+            open.progressor->PutStepValue(1);
+            for (int step = 0; step < block_steps; ++step) {
+                open.progressor->Step();
+                open.progressor->PutMessage("Finishing 1 of  3 grid blocks......");
+                seen.push_back(bar.value());
+                EXPECT_EQ(bar.maximum(), full);
+            }
+            if (cancelled && block_steps == 5) ClickThroughWindow(Child<QPushButton>(window, "cancel"));
+        }
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_EQ(seen.front(), bar.minimum()) << "the first step is still being written";
+        EXPECT_EQ(seen[10], bar.minimum() + (full - bar.minimum()) * 10 / 25) << "the second block starts at 10 of 25";
+        EXPECT_LT(seen.back(), full);
+        EXPECT_EQ(Child<QLabel>(window, "message").text(), "Finishing 1 of  3 grid blocks......");
+        open.progressor->Hide();
+        EXPECT_EQ(bar.value() == full, !cancelled);
+    }
+
+    OpenProgress next = OpenAsTheExportsDo(kMainWindowHandle);
+    next.progressor->PutMinRange(0);
+    next.progressor->PutMaxRange(9);
+    next.progressor->Step();
+    next.progressor->Show();
+    const auto& bar = Child<QProgressBar>(Child(main_window_, "ProgressDialog"), "bar");
+    EXPECT_EQ(bar.maximum(), 9);
+    EXPECT_EQ(bar.value(), 1);
+    next.progressor->Hide();
 }
 
 TEST_F(ProgressWindowTest, OverAModalFormWithAnUnknownHandleTheFormTakesNoInputMeanwhile) {

@@ -50,7 +50,12 @@ MapDocument::MapDocument(std::shared_ptr<const QgisContext> context)
 
 platform::ComPtr<platform::ILayer> MapDocument::SelectedLayer() {
     platform::HostCall("IMxDocument.SelectedLayer");
-    return AddinLayerOf(context_->CurrentLayer());
+    QgsMapLayer* current = context_->CurrentLayer();
+    if (current == nullptr || current != selected_layer_.data()) {
+        selected_ = AddinLayerOf(current);
+        selected_layer_ = current;
+    }
+    return selected_;
 }
 
 platform::ComPtr<platform::IActiveView> MapDocument::ActiveView() {

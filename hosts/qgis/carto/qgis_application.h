@@ -56,6 +56,8 @@ private:
 platform::ComPtr<platform::ILayer> AddinLayerOf(QgsMapLayer* layer);
 
 // The map document: QGIS's current layer as the selected layer, and the canvas as the active view.
+// While the same layer stays current, the selected layer is the same object, as a map's layer
+// is: what an export has narrowed of its raster is what the host sees of it too.
 class MapDocument final : public host::OwnedDocument {
 public:
     explicit MapDocument(std::shared_ptr<const QgisContext> context);
@@ -68,6 +70,8 @@ public:
 private:
     std::shared_ptr<const QgisContext> context_;
     platform::ComPtr<qgishost::ActiveView> view_;
+    QPointer<QgsMapLayer> selected_layer_;
+    platform::ComPtr<platform::ILayer> selected_;  // the add-in's object of selected_layer_
 };
 
 // The application the add-in's button is handed at its creation.

@@ -20,6 +20,7 @@
 #include "contract/host_contract.h"
 #include "hosts/common/aside_saves.h"
 #include "hosts/qgis/carto/qgis_application.h"
+#include "hosts/qgis/plugin/export_steps.h"
 #include "hosts/qgis/plugin/plugin_identity.h"
 #include "hosts/qgis/plugin/user_settings.h"
 #include "hosts/qgis/raster/layer_raster.h"
@@ -52,7 +53,10 @@ void TallowmerePlugin::initGui() {
     started_ = true;
     // A box without a title of its own is titled by the add-in's name, as the runtime titles it
     // by its project's.
-    forms_ = std::make_unique<qt_host::QtForms>(iface_->mainWindow(), PluginName());
+    qt_host::SaveDialogHooks save_dialog;
+    save_dialog.start_folder = [] { return LastSaveFolder(); };
+    save_dialog.chosen = [this](const std::string& chosen, platform::Form* dialog) { SaveFileChosen(chosen, dialog); };
+    forms_ = std::make_unique<qt_host::QtForms>(iface_->mainWindow(), PluginName(), std::move(save_dialog));
     progress_ =
         std::make_unique<qt_host::QtProgress>([this](std::int32_t window) { return windows_.WindowOf(window); });
     // The file chosen in the save dialog is written aside and put in place only by a whole export.
@@ -114,6 +118,16 @@ void TallowmerePlugin::Click() {
     if (platform::Failed(result)) {
         Tell(tr("The Tallowmere button's click failed (error 0x%1).")
                  .arg(static_cast<std::uint32_t>(result), 8, 16, QLatin1Char('0')));
+    }
+}
+
+void TallowmerePlugin::SaveFileChosen(const std::string& chosen, platform::Form* dialog) noexcept {
+    try {
+        RememberSaveFolder(chosen);
+        progress_->ExpectSteps(dialog != nullptr && application_ ? ExportSteps(*dialog, *application_) : 0);
+    } catch (...) {
+        // Without the steps the bar shows each block's range; nothing else depends on them.
+        progress_->ExpectSteps(0);
     }
 }
 

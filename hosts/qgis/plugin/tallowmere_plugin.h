@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "hosts/common/add_in.h"
 #include "hosts/common/platform_session.h"
@@ -21,6 +22,10 @@ class QgisInterface;
 namespace host {
 class AsideSaves;
 }  // namespace host
+
+namespace platform {
+class Form;
+}  // namespace platform
 
 namespace qt_host {
 class QtForms;
@@ -42,7 +47,9 @@ class ButtonMapTool;
 // category (also its object name) with one checkable action (object name the command's name, text its caption, tooltip
 // and status tip its tooltip and message, the project's icon), the same action in the Raster menu under the category.
 // Triggering the action makes the button the canvas's map tool and calls OnClick; another tool taking over unchecks it.
-// The boxes' number texts follow QGIS's locale.
+// The boxes' number texts follow QGIS's locale. The add-in's save dialog opens in the folder of the
+// file last chosen in it (kept in QGIS's settings), the add-in's suggested name kept; the progress
+// dialog of the export that follows measures the whole job.
 //
 // unload takes all of it away again, in the reverse order, down to the add-in's library, which
 // the process unloads once nothing uses it.
@@ -59,6 +66,7 @@ public:
 private:
     void AddButton();
     void Click();
+    void SaveFileChosen(const std::string& chosen, platform::Form* dialog) noexcept;
     void Tell(const QString& text);
     // Says in the message bar that the export is in place at `path`, with a link to its folder.
     void TellPlaced(const std::string& path);

@@ -1,5 +1,10 @@
 #include "hosts/qgis/plugin/user_settings.h"
 
+#include <qgssettings.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QString>
@@ -10,6 +15,11 @@
 #include "platform/com/com_error.h"
 
 namespace qgishost {
+namespace {
+
+const QString kLastSaveFolderKey = QStringLiteral("tallowmere/lastSaveFolder");
+
+}  // namespace
 
 platform::UserLocale QgisUserLocale(const QLocale& locale) {
     platform::UserLocale settings;
@@ -33,6 +43,13 @@ std::filesystem::path UserRegistrationStoreFile() {
             "The folder of the registration store, " + folder.string() + ", cannot be made: " + error.message() + ".");
     }
     return folder / "classes.reg";
+}
+
+QString LastSaveFolder() { return QgsSettings().value(kLastSaveFolderKey).toString(); }
+
+void RememberSaveFolder(const std::string& chosen_file) {
+    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(chosen_file)));
+    QgsSettings().setValue(kLastSaveFolderKey, QDir::toNativeSeparators(file.absolutePath()));
 }
 
 }  // namespace qgishost

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+
+#include <QString>
 
 #include "platform/runtime/user_locale.h"
 
@@ -18,5 +21,11 @@ platform::UserLocale QgisUserLocale(const QLocale& locale);
 // configuration folder ($XDG_CONFIG_HOME, by default ~/.config), whose folder is made when it is
 // missing. Raises ComError REGDB_E_WRITEREGDB, naming the folder, when it cannot be made.
 std::filesystem::path UserRegistrationStoreFile();
+
+// The folder of the file last chosen in the add-in's save dialog, kept in QGIS's settings
+// (tallowmere/lastSaveFolder) from one session to the next, so that the dialog opens there; empty
+// before the first choice.
+QString LastSaveFolder();
+void RememberSaveFolder(const std::string& chosen_file);
 
 }  // namespace qgishost

@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -46,6 +47,13 @@ int Pixels(std::int32_t twips) {
 }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// A style sheet that gives a window and every widget in it one font.
+QString FontStyleSheet(const QString& family, int pixels) {
+    QString quoted = family;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QStringLiteral("* { font-family: \"%1\"; font-size: %2px; }").arg(quoted).arg(pixels);
+}
 
 // The form's class name, as the forms runtime names a form: the unqualified name of its type.
 QString FormClassName(const platform::Form& form) {
@@ -321,17 +329,16 @@ bool FormWindow::CaptionsFit() const {
 }
 
 void FormWindow::FitFont() {
-    // A style sheet on the owner (QGIS gives its main window one) takes effect once the widgets
-    // are polished, and keeps the window's font from reaching its widgets: each one gets it.
-    ensurePolished();
-    QList<QWidget*> widgets = findChildren<QWidget*>();
-    widgets.prepend(this);
+    // The font goes in as the window's own style sheet: a style sheet on the owner (QGIS gives
+    // its main window one, with a font for every widget once its user has chosen a font size)
+    // outranks any font a widget is given, and only the window's own style sheet outranks it.
+    const QString family = QApplication::font().family();
+    const QList<QWidget*> widgets = findChildren<QWidget*>();
     for (int pixels = kDesignFontPixels; pixels >= kSmallestFontPixels; --pixels) {
-        for (QWidget* widget : widgets) {
-            QFont fitted = widget->font();
-            fitted.setPixelSize(pixels);
-            widget->setFont(fitted);
-        }
+        setStyleSheet(FontStyleSheet(family, pixels));
+        // A widget takes the style sheet's font when it is polished.
+        ensurePolished();
+        for (QWidget* widget : widgets) widget->ensurePolished();
         if (CaptionsFit()) return;
     }
 }

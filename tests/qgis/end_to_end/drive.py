@@ -4,7 +4,8 @@ It clicks the button by its object name, looks at every caption of the export di
 the whole grid in the three formats through the export dialog and the save dialog, then chooses
 Subset, clicks Interactive, drags a rectangle on the map, exports the subset the tool wrote into
 the extent boxes in the three formats; then it does it once more with the map in another
-coordinate system and rotated, and presses Cancel. Last it exports a large raster and looks at
+coordinate system and rotated, and presses Cancel; then drags once more with the button still
+the map's tool and exports what the dialog that comes back shows. Last it exports a large raster and looks at
 the progress dialog. Every modal window is waited for by polling the active modal widget;
 nothing waits a fixed time. What it did and saw goes to TALLOWMERE_RESULT as JSON, the
 screenshots into TALLOWMERE_SCREENSHOTS; then it quits QGIS.
@@ -17,18 +18,28 @@ import signal
 import time
 import traceback
 
-from qgis.PyQt.QtCore import QEvent, QPoint, Qt, QTimer
-from qgis.PyQt.QtGui import QMouseEvent
-from qgis.PyQt.QtTest import QTest
-from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QGroupBox, QLabel,
-                                 QLineEdit, QListView, QMessageBox, QProgressBar, QPushButton, QRadioButton, QStyle,
-                                 QStyleOptionButton, QToolBar)
-from qgis.core import QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY, QgsProject
-from qgis.gui import QgsRubberBand
-from qgis.utils import iface
-
-OUT = os.environ["TALLOWMERE_OUT"]
 RESULT = os.environ["TALLOWMERE_RESULT"]
+# Tells the test that QGIS runs the driver: a QGIS that never gets here fails the test early.
+open(os.environ["TALLOWMERE_STARTED"], "w").close()
+
+try:
+    from qgis.PyQt.QtCore import QEvent, QPoint, Qt, QTimer
+    from qgis.PyQt.QtGui import QMouseEvent
+    from qgis.PyQt.QtTest import QTest
+    from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QGroupBox,
+                                     QLabel, QLineEdit, QListView, QMessageBox, QPlainTextEdit, QProgressBar,
+                                     QPushButton, QRadioButton, QStyle, QStyleOptionButton, QToolBar)
+    from qgis.core import QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY, QgsProject
+    from qgis.gui import QgsRubberBand
+    from qgis.utils import iface
+except Exception:
+    # QGIS would show the failure in a box and wait.
+    with open(RESULT, "w") as failed:
+        json.dump({"ok": False, "exports": [], "error": traceback.format_exc()}, failed, indent=1)
+    os._exit(1)
+
+SCENARIO = os.environ.get("TALLOWMERE_SCENARIO", "everything")
+OUT = os.environ.get("TALLOWMERE_OUT", "")
 SCREENSHOTS = os.environ["TALLOWMERE_SCREENSHOTS"]
 FORMATS = [("ZMAP GRID", "grid.dat"), ("ZMAP XYZ", "xyz.dat"), ("GXF ASCII", "grid.gxf")]
 POLL_MS = 20
@@ -97,6 +108,8 @@ class Runner:
     def finish(self, ok):
         self.done = True
         result["ok"] = ok
+        if not ok:
+            result["qgis_log"] = plugin_log()
         with open(RESULT, "w") as out:
             json.dump(result, out, indent=1)
         if ok:
@@ -106,6 +119,15 @@ class Runner:
             QApplication.instance().quit()
         else:
             os._exit(1)  # modal windows may still be running their loops; the result is written
+
+
+def plugin_log():
+    """The lines of QGIS's message log that name the plugin: why QGIS could not load it, or what
+    the plugin told when it could not add its button."""
+    lines = []
+    for view in iface.mainWindow().findChildren(QPlainTextEdit):
+        lines += [line.strip() for line in view.toPlainText().splitlines() if "tallowmere" in line.lower()]
+    return lines
 
 
 def modal():
@@ -191,10 +213,15 @@ def export(dialog, format_text, path, while_running=None):
     when given, is a scenario of its own for the time the export runs."""
     type_into(child(dialog, QComboBox, "comboDataType").lineEdit(), format_text)
     yield Act(lambda: click(child(dialog, QPushButton, "cmdConvert")))
-    yield Wait("the save dialog", lambda: isinstance(modal(), QFileDialog))
+    yield Wait("the save dialog", lambda: isinstance(modal(), (QFileDialog, QMessageBox)))
+    if isinstance(modal(), QMessageBox):
+        result["messages"].append(modal().text())
+        raise RuntimeError("Convert showed a message box instead of the save dialog: " + modal().text())
     save = modal()
     result.setdefault("save_dialog_title", save.windowTitle())
-    child(save, QLineEdit, "fileNameEdit").setText(path)
+    name_edit = child(save, QLineEdit, "fileNameEdit")
+    result.setdefault("save_dialogs", []).append({"folder": save.directory().absolutePath(), "name": name_edit.text()})
+    name_edit.setText(path)
     yield Act(lambda: click(child(save, QDialogButtonBox, "buttonBox").button(QDialogButtonBox.Save)))
     if while_running is not None:
         yield from while_running
@@ -240,12 +267,14 @@ def export_ending(dialog, path, ending):
     seen["left"] = sorted(n for n in os.listdir(os.path.dirname(path)) if n.startswith("." + os.path.basename(path)))
 
 
-def drag_subset(dialog, layer, shot):
-    """Clicks Interactive and drags a rectangle on the map from a third to two thirds of the
-    layer (corners off the cell edges) with the left button, taking a screenshot during the drag;
-    the boxes the tool filled go into the result."""
+def drag_subset(dialog, layer, shot, interactive=True):
+    """Clicks Interactive (unless told not to, when the dialog is not shown) and drags a
+    rectangle on the map from a third to two thirds of the layer (corners off the cell edges)
+    with the left button, taking a screenshot during the drag; the boxes the tool filled go into
+    the result."""
     canvas = iface.mapCanvas()
-    yield Act(lambda: click(child(dialog, QPushButton, "cmdInteractive")))
+    if interactive:
+        yield Act(lambda: click(child(dialog, QPushButton, "cmdInteractive")))
     yield Wait("the dialog hidden", lambda: modal() is None and not dialog.isVisible())
     extent = layer.extent()
     to_map = QgsCoordinateTransform(layer.crs(), canvas.mapSettings().destinationCrs(), QgsProject.instance())
@@ -269,6 +298,34 @@ def drag_subset(dialog, layer, shot):
     yield Wait("the export dialog shown by the tool", lambda: modal_named("frmTallowmere"))
     result["boxes"] = [child(dialog, QLineEdit, name).text() for name in ("txtXmin", "txtXmax", "txtYmin", "txtYmax")]
     result.setdefault("dragged_boxes", []).append(result["boxes"])
+
+
+def open_dialog(window, shot):
+    """Clicks the button and waits for the export dialog; its title, its captions and the
+    application's font go into the result. Gives the button and the dialog."""
+    toolbar = child(window, QToolBar, "Grid Conversion Tools")
+    action = child(window, QAction, "Tallow_Mere")
+    button = toolbar.widgetForAction(action)
+    yield Act(lambda: click(button))
+    yield Wait("the export dialog", lambda: modal_named("frmTallowmere"))
+    dialog = modal()
+    result["dialog_title"] = dialog.windowTitle()
+    result["tool_checked"] = action.isChecked()
+    result["captions"] = captions(dialog)
+    result["application_font"] = QApplication.font().family()
+    screenshot(shot)
+    return button, dialog
+
+
+def captions_scenario():
+    """Only opens the dialog, looks at its captions, and cancels it."""
+    window = iface.mainWindow()
+    window.setGeometry(0, 0, 1280, 900)
+    result["style_sheet"] = window.styleSheet()
+    points = os.environ["TALLOWMERE_FONT_POINTS"]
+    _, dialog = yield from open_dialog(window, "export-dialog-%spt.png" % points)
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
+    yield Wait("the dialog gone", lambda: modal() is None)
 
 
 def scenario():
@@ -310,15 +367,7 @@ def scenario():
     screenshot("plugin-manager.png")
     yield Act(manager.reject)
     yield Wait("the plugin manager closed", lambda: modal() is None)
-    button = toolbar.widgetForAction(action)
-    yield Act(lambda: click(button))
-    yield Wait("the export dialog", lambda: modal_named("frmTallowmere"))
-    dialog = modal()
-    result["dialog_title"] = dialog.windowTitle()
-    result["tool_checked"] = action.isChecked()
-    result["captions"] = captions(dialog)
-    result["application_font"] = QApplication.font().family()
-    screenshot("export-dialog.png")
+    button, dialog = yield from open_dialog(window, "export-dialog.png")
     for format_text, name in FORMATS:
         path = os.path.join(OUT, "qgis-whole-" + name)
         yield from export(dialog, format_text, path)
@@ -355,6 +404,16 @@ def scenario():
     yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
     yield Wait("the dialog gone", lambda: modal() is None)
 
+    # The button is still the map's tool after Cancel: a drag brings the dialog back, and its
+    # Convert exports the dragged subset.
+    result["tool_after_cancel"] = iface.mapCanvas().mapTool() is not None and action.isChecked()
+    yield from drag_subset(dialog, layer, "rubber-band-after-cancel.png", interactive=False)
+    path = os.path.join(OUT, "qgis-after-cancel-subset-grid.dat")
+    yield from export(dialog, "ZMAP GRID", path)
+    result["exports"].append({"format": "ZMAP GRID", "path": path, "subset": result["boxes"]})
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
+    yield Wait("the dialog gone", lambda: modal() is None)
+
     # The progress dialog, on a raster large enough for it to stay a while.
     big = iface.addRasterLayer(os.environ["TALLOWMERE_BIG_RASTER"], "large")
     iface.setActiveLayer(big)
@@ -364,7 +423,13 @@ def scenario():
 
     def progress():
         yield Wait("the progress dialog", lambda: progress_dialog() is not None)
-        result["progress_title"] = progress_dialog().windowTitle()
+        shown = progress_dialog()
+        result["progress_title"] = shown.windowTitle()
+        bar = shown.findChild(QProgressBar, "bar")
+        # Every value the bar takes from here on, up to the last before the dialog goes.
+        values = result["progress_values"] = [bar.value()]
+        result["progress_maximum"] = bar.maximum()
+        bar.valueChanged.connect(values.append)
         screenshot("progress-dialog.png")
 
     yield from export(dialog, "ZMAP GRID", os.path.join(OUT, "large.dat"), progress())
@@ -386,5 +451,5 @@ def scenario():
 
 
 # Held here: the timers hold their bound methods only weakly.
-RUNNER = Runner(scenario())
+RUNNER = Runner(captions_scenario() if SCENARIO == "captions" else scenario())
 RUNNER.start()

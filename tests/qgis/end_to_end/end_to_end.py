@@ -1,24 +1,39 @@
 """The end-to-end test of the QGIS plugin: real QGIS on a virtual display, driven by drive.py,
 and every file it exported compared with what `tallowmere export` writes for the same request.
 
-Usage: end_to_end.py [--qgis QGIS] [--xvfb-run XVFB_RUN] --plugin-dir DIR --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
+Usage: end_to_end.py [--qgis QGIS] [--xvfb XVFB] --plugin-dir DIR --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
                      --work WORK
 
-QGIS runs in a fresh profile under WORK with the plugin enabled and the sample raster loaded;
-the add-in's registration store lives under WORK too. The screenshots land in WORK/screenshots.
+The test starts its own Xvfb, which picks a free display number itself, so that runs at the same
+time do not meet. QGIS runs in a fresh profile under WORK with the plugin enabled and the sample
+raster loaded; the add-in's registration store lives under WORK too. The screenshots land in
+WORK/screenshots. After the whole scenario QGIS is started again with each font size its user
+may choose (8, 11 and 14 points) to look at the export dialog's captions.
+
+A QGIS that cannot start its Python, or that never runs the driver (a modal box waiting, say),
+fails the test within a minute, with what QGIS printed.
 """
 
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The stamp lines of the ZMAP files carry the moment of the export.
 MOMENT_LINES = ("FORMATTED FILE CREATION DATE", "FORMATTED FILE CREATION TIME")
 QGIS_TIMEOUT_S = 600
+# How long QGIS may take to run the driver once it is started.
+DRIVER_START_TIMEOUT_S = 60
+# What QGIS prints when its Python cannot start; it then waits in a modal box.
+PYTHON_FAILED = "Python support will be disabled"
+SCREEN = "1280x900x24"
+# The font sizes a QGIS user may choose, smaller than, as large as and larger than the form's.
+FONT_POINTS = (8, 11, 14)
 
 
 def masked(path):
@@ -37,10 +52,16 @@ def sanitized(preload):
     return ["env", "LD_PRELOAD=" + preload, "ASAN_OPTIONS=" + (options + ":" if options else "") + "detect_leaks=0"]
 
 
-def write_profile(profile, plugin_dir):
+def write_profile(profile, plugin_dir, font_points=None):
+    """A fresh QGIS profile with the plugin enabled, and QGIS's font size setting when given."""
     settings = os.path.join(profile, "profiles", "default", "QGIS")
     os.makedirs(settings)
     with open(os.path.join(settings, "QGIS3.ini"), "w") as ini:
+        if font_points is not None:
+            ini.write(f"""[qgis]
+stylesheet\\fontPointSize={font_points}
+
+""")
         ini.write(f"""[plugins]
 searchPathsForPlugins={plugin_dir}
 
@@ -57,10 +78,104 @@ unknownCrsBehavior=NoAction
 """)
 
 
+def caption_failures(result, where):
+    """Every caption of the dialog shows whole, in the application's font at the form's 11
+    pixels or a smaller size."""
+    failures = []
+    for name, caption in result.get("captions", {}).items():
+        if not caption["whole"] or not 8 <= caption["pixels"] <= 11 or caption["family"] != result["application_font"]:
+            failures.append("with %s, the caption of %s: %r" % (where, name, caption))
+    if len(result.get("captions", {})) != 12:
+        failures.append("with %s, %d captioned controls instead of 12" % (where, len(result.get("captions", {}))))
+    return failures
+
+
+class Display:
+    """An Xvfb server on a display number it chose itself (-displayfd): Xvfb takes the first
+    number whose socket it can claim, so that two servers never share one."""
+
+    def __init__(self, xvfb):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen([xvfb, "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                                       pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as told:
+            number = told.readline().strip()
+        if not number.isdigit():
+            self.stop()
+            raise RuntimeError("Xvfb did not start (status %r)" % self.server.poll())
+        self.name = ":" + number
+
+    def stop(self):
+        self.server.terminate()
+        try:
+            self.server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+            self.server.wait()
+
+
+class QgisRun:
+    """One run of QGIS with the driver: its result (the driver's JSON), its exit status and what
+    it printed; `failure` says why there is no result."""
+
+    def __init__(self):
+        self.result = None
+        self.returncode = None
+        self.log = ""
+        self.failure = None
+
+
+def plain(text):
+    """QGIS's message as text: its HTML line breaks as lines, its markup tags dropped (a
+    traceback's <module> is text)."""
+    text = re.sub(r"<br\s*/?>", "\n", text)
+    return re.sub(r"</?(font|pre|b|i|p)\b[^>]*>", "", text).replace("&nbsp;", " ")
+
+
+def run_qgis(args, display, profile, config, raster, result_file, driver_environment):
+    """Runs QGIS on `display` with `profile` and `raster`, driven by drive.py, and waits for it:
+    at most DRIVER_START_TIMEOUT_S until the driver runs (QGIS is ended sooner when it says its
+    Python cannot start), then at most QGIS_TIMEOUT_S in all."""
+    run = QgisRun()
+    started_file = result_file + ".started"
+    environment = dict(os.environ, DISPLAY=display.name, XDG_CONFIG_HOME=config, TALLOWMERE_RESULT=result_file,
+                       TALLOWMERE_STARTED=started_file, LANG="C.UTF-8", LC_ALL="C.UTF-8", **driver_environment)
+    log_path = result_file + ".log"
+    with open(log_path, "wb") as log:
+        qgis = subprocess.Popen(
+            sanitized(args.preload) + [args.qgis, "--profiles-path", profile, "--nologo", "--noversioncheck", raster,
+                                       "--code", os.path.join(HERE, "drive.py")],
+            env=environment, stdout=log, stderr=subprocess.STDOUT)
+        began = time.monotonic()
+        while qgis.poll() is None:
+            waited = time.monotonic() - began
+            printed = open(log_path, "rb").read().decode(errors="replace")
+            told = [line for line in printed.splitlines() if PYTHON_FAILED in line]
+            if told:
+                run.failure = "QGIS cannot start its Python:\n" + plain(told[0].strip('"').replace('\\"', '"'))
+            elif not os.path.exists(started_file) and waited > DRIVER_START_TIMEOUT_S:
+                run.failure = "QGIS did not run the driver within %d s" % DRIVER_START_TIMEOUT_S
+            elif waited > QGIS_TIMEOUT_S:
+                run.failure = "QGIS did not end within %d s" % QGIS_TIMEOUT_S
+            if run.failure is not None:
+                qgis.kill()
+                break
+            time.sleep(0.2)
+        run.returncode = qgis.wait()
+    run.log = open(log_path, "rb").read().decode(errors="replace")
+    if run.failure is None and not os.path.exists(result_file):
+        run.failure = "QGIS ended (status %d) without the driver's result" % run.returncode
+    if run.failure is None:
+        with open(result_file) as f:
+            run.result = json.load(f)
+    return run
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qgis", default="qgis")
-    parser.add_argument("--xvfb-run", default="xvfb-run")
+    parser.add_argument("--xvfb", default="Xvfb")
     parser.add_argument("--preload", help="a library QGIS is started with (the sanitizers' runtime)")
     parser.add_argument("--plugin-dir", required=True)
     parser.add_argument("--command", required=True)
@@ -81,28 +196,35 @@ def main():
     large = os.path.join(work, "large.tif")
     subprocess.run(["gdal_translate", "-q", "-outsize", "1000%", "1000%", sample, large], check=True)
 
-    result_file = os.path.join(work, "result.json")
-    environment = dict(os.environ, XDG_CONFIG_HOME=config, TALLOWMERE_OUT=out, TALLOWMERE_RESULT=result_file,
-                       TALLOWMERE_SCREENSHOTS=screenshots, TALLOWMERE_BIG_RASTER=large, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    qgis = subprocess.run(
-        [args.xvfb_run, "-a", "-s", "-screen 0 1280x900x24"] + sanitized(args.preload) + [args.qgis, "--profiles-path", profile, "--nologo",
-         "--noversioncheck", sample, "--code", os.path.join(HERE, "drive.py")],
-        env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=QGIS_TIMEOUT_S)
-    log = qgis.stdout.decode(errors="replace")
-    if not os.path.exists(result_file):
-        print(log)
-        print("QGIS ended (status %d) without the driver's result" % qgis.returncode)
-        return 1
-    with open(result_file) as f:
-        result = json.load(f)
+    display = Display(args.xvfb)
+    try:
+        run = run_qgis(args, display, profile, config, sample, os.path.join(work, "result.json"),
+                       dict(TALLOWMERE_OUT=out, TALLOWMERE_SCREENSHOTS=screenshots, TALLOWMERE_BIG_RASTER=large))
+        if run.failure is not None:
+            print(run.log)
+            print("FAILED:", run.failure)
+            return 1
+        result = run.result
+        looks = {}
+        for points in FONT_POINTS:
+            look_profile = os.path.join(work, "profile-%dpt" % points)
+            write_profile(look_profile, os.path.abspath(args.plugin_dir), points)
+            looks[points] = run_qgis(args, display, look_profile, config, sample,
+                                     os.path.join(work, "result-%dpt.json" % points),
+                                     dict(TALLOWMERE_SCENARIO="captions", TALLOWMERE_SCREENSHOTS=screenshots,
+                                          TALLOWMERE_FONT_POINTS=str(points)))
+    finally:
+        display.stop()
+    log = run.log
     print(json.dumps(result, indent=1))
     failures = []
     if not result["ok"]:
         print(log)
         failures.append("the driver failed: " + result.get("error", "?"))
-    elif qgis.returncode != 0:
+        failures += ["QGIS logged: " + line for line in result.get("qgis_log", [])]
+    elif run.returncode != 0:
         print(log)
-        failures.append("QGIS did not end cleanly after the plugin's unload (status %d)" % qgis.returncode)
+        failures.append("QGIS did not end cleanly after the plugin's unload (status %d)" % run.returncode)
     store = os.path.join(config, "tallowmere", "classes.reg")
     if not os.path.exists(store) or "LibraryPath=" + args.addin not in open(store).read():
         failures.append("the user's registration store does not record " + args.addin)
@@ -124,7 +246,24 @@ def main():
         failures.append("the button was not the canvas's tool while its dialog was shown")
     if result.get("progress_title") != "Tallowmere Converter":
         failures.append("the progress dialog's title is %r" % result.get("progress_title"))
-    if result.get("rubber_bands") != [1, 1]:
+    # One bar for the whole job over the large raster's three blocks of columns: it never goes
+    # back, and is full at the end.
+    values = result.get("progress_values", [])
+    if not values or values != sorted(values) or values[-1] != result.get("progress_maximum"):
+        failures.append("the progress bar went %r, up to %r" % (values, result.get("progress_maximum")))
+    # The save dialog opens in the temporary folder first, then in the folder last saved to, the
+    # add-in's suggested name kept; QGIS keeps the folder for its next session.
+    dialogs = result.get("save_dialogs", [])
+    if [d["folder"] for d in dialogs[1:]] != [os.path.realpath(out)] * (len(dialogs) - 1):
+        failures.append("the save dialogs opened in %r" % [d["folder"] for d in dialogs])
+    if not dialogs or not all(d["name"].startswith("Quill") for d in dialogs):
+        failures.append("the save dialogs suggested %r" % [d["name"] for d in dialogs])
+    settings = open(os.path.join(profile, "profiles", "default", "QGIS", "QGIS3.ini")).read()
+    if "lastSaveFolder=" + out not in settings:
+        failures.append("QGIS's settings do not keep the folder last saved to, " + out)
+    if not result.get("tool_after_cancel"):
+        failures.append("the button was not the canvas's tool after Cancel")
+    if result.get("rubber_bands") != [1, 1, 1]:
         failures.append("%r rubber bands were on the canvas during the drags" % result.get("rubber_bands"))
     # The sample's own coordinate system is the project's; the second drag is on a map in another.
     if result.get("map_crs") != "EPSG:25832" or result.get("turned_map_crs") != "EPSG:4326":
@@ -134,13 +273,18 @@ def main():
         x1, x2, y1, y2 = (float(box) for box in boxes)
         if not (xmin < x1 < x2 < xmax and ymin < y1 < y2 < ymax):
             failures.append("the tool's boxes %r are not in the layer's coordinates" % boxes)
-    # Every caption of the dialog shows whole, in the application's font at the form's 11
-    # pixels or a smaller size.
-    for name, caption in result.get("captions", {}).items():
-        if not caption["whole"] or not 8 <= caption["pixels"] <= 11 or caption["family"] != result["application_font"]:
-            failures.append("the caption of %s: %r" % (name, caption))
-    if len(result.get("captions", {})) != 12:
-        failures.append("%d captioned controls instead of 12" % len(result.get("captions", {})))
+    failures += caption_failures(result, "QGIS's own font size")
+    # Whatever font size QGIS's user has chosen, the dialog keeps the font it fits its captions.
+    for points, look in looks.items():
+        where = "a font size of %d points" % points
+        if look.failure is not None or not look.result["ok"]:
+            print(look.log)
+            failures.append("with %s: %s" % (where, look.failure or "the driver failed: " + look.result.get("error", "?")))
+            continue
+        failures += caption_failures(look.result, where)
+        fonts = {name: caption["pixels"] for name, caption in look.result.get("captions", {}).items()}
+        if fonts != {name: caption["pixels"] for name, caption in result.get("captions", {}).items()}:
+            failures.append("with %s the captions' pixel sizes are %r" % (where, fonts))
 
     # What Cancel and a failed write left of the files chosen in the save dialog.
     kept = result.get("kept", [])
@@ -181,10 +325,11 @@ def main():
             failures.append("%s differs from %s" % (export["path"], ours))
         else:
             print("same as the command:", os.path.basename(export["path"]))
-    if len(result["exports"]) != 7:
-        failures.append("%d exports instead of 7" % len(result["exports"]))
+    if len(result["exports"]) != 8:
+        failures.append("%d exports instead of 8" % len(result["exports"]))
     for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "rubber-band-turned.png",
-                 "progress-dialog.png"):
+                 "rubber-band-after-cancel.png", "progress-dialog.png") + tuple(
+                     "export-dialog-%dpt.png" % points for points in FONT_POINTS):
         if not os.path.exists(os.path.join(screenshots, shot)):
             failures.append("no screenshot " + shot)
 
