@@ -24,15 +24,8 @@ const Pixel kLowerLeft{49, 111};
 const Pixel kUpperRight{111, 47};
 const std::vector<std::string> kDragged = {"500012.25", "500027.75", "6000002.25", "6000018.25"};
 
-class AddInToolTest : public AddInTest {
+class AddInToolTest : public SmallGridAddInTest {
 protected:
-    void SetUp() override {
-        AddInTest::SetUp();
-        SelectSmallGrid();
-        View().SetGeometry(QuarterMetreView());
-        StartAddIn();
-    }
-
     // The road to the tool: the button's click shows the dialog, where "Subset" is chosen, the
     // boxes get `texts` and Interactive hides the dialog again.
     void ClickAndGoInteractive(const std::vector<std::string>& texts) {
