@@ -19,17 +19,18 @@ foreach(view IN ITEMS src/platform src/contract hosts)
 endforeach()
 
 # Makes `target` a part of a host, and is how every target under hosts/ is set up: it includes
-# "hosts/...", "platform/..." and "contract/..." and nothing else of the project's sources,
-# links the platform library, and compiles with the project's warnings.
-# An interface library (a set of a host's dependencies) passes the same on.
+# "hosts/...", "platform/..." and "contract/..." and nothing else of the project's sources, and
+# compiles with the project's warnings. It links nothing: a host links the platform library
+# (tallowmere_platform) and the host libraries it uses, and a program that uses none of them, such
+# as the sample's generator, stays free of them. An interface library (a set of a host's
+# dependencies) passes the include path on.
 function(tallowmere_host target)
+  set(views ${TALLOWMERE_INCLUDE_VIEWS}/hosts ${TALLOWMERE_INCLUDE_VIEWS}/platform ${TALLOWMERE_INCLUDE_VIEWS}/contract)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL INTERFACE_LIBRARY)
-    target_include_directories(${target} INTERFACE ${TALLOWMERE_INCLUDE_VIEWS}/hosts)
-    target_link_libraries(${target} INTERFACE tallowmere_platform tallowmere_contract)
+    target_include_directories(${target} INTERFACE ${views})
   else()
-    target_include_directories(${target} PUBLIC ${TALLOWMERE_INCLUDE_VIEWS}/hosts)
-    target_link_libraries(${target} PUBLIC tallowmere_platform tallowmere_contract)
+    target_include_directories(${target} PUBLIC ${views})
     tallowmere_warnings(${target})
   endif()
   set_property(TARGET ${target} PROPERTY TALLOWMERE_HOST ON)
