@@ -16,8 +16,8 @@ struct GeoTiffLayout {
     int rows = 1;
     GDALDataType type = GDT_Float32;
     std::optional<std::array<double, 6>> geotransform;  // none: the file is not georeferenced
-    std::string crs;                 // the coordinate system as GDAL takes it ("EPSG:25832"); none when empty
-    std::optional<double> no_data;   // an Int64 band's is set as a whole number
+    std::string crs;                // the coordinate system as GDAL takes it ("EPSG:25832"); none when empty
+    std::optional<double> no_data;  // an Int64 band's is set as a whole number
     std::optional<std::array<double, 2>> scale_and_offset;  // the band's, when it is to declare them
     std::vector<std::string> creation_options;              // the GTiff driver's, "NAME=VALUE"
 };
