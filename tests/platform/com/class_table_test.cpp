@@ -35,13 +35,10 @@ protected:
     }
 
     static ComError RaisedByCreateObject(const std::string& progid) {
-        try {
-            static_cast<void>(platform::CreateObject(progid));
-        } catch (const ComError& error) {
-            return error;
-        }
-        ADD_FAILURE() << progid << ": no error raised";
-        return ComError(0, "");
+        const std::optional<ComError> error =
+            support::RaisedError([&] { static_cast<void>(platform::CreateObject(progid)); });
+        EXPECT_TRUE(error) << progid << ": no error raised";
+        return error.value_or(ComError(0, ""));
     }
 
     ScopedRegistrationStore store_;

@@ -116,13 +116,10 @@ protected:
     std::filesystem::path File() const { return directory_.Path() / "classes.reg"; }
 
     ComError RaisedByReading() const {
-        try {
-            static_cast<void>(platform::FileRegistrationStore(File()).Records());
-        } catch (const ComError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no error raised";
-        return ComError(0, "");
+        const std::optional<ComError> error =
+            support::RaisedError([&] { static_cast<void>(platform::FileRegistrationStore(File()).Records()); });
+        EXPECT_TRUE(error) << "no error raised";
+        return error.value_or(ComError(0, ""));
     }
 
     support::ScratchFolder directory_;

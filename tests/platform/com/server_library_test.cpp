@@ -89,13 +89,10 @@ protected:
     }
 
     static ComError RaisedByCreateInstance(const platform::GUID& clsid) {
-        try {
-            static_cast<void>(platform::CreateInstance<platform::IUnknown>(clsid));
-        } catch (const ComError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no error raised";
-        return ComError(0, "");
+        const std::optional<ComError> error =
+            support::RaisedError([&] { static_cast<void>(platform::CreateInstance<platform::IUnknown>(clsid)); });
+        EXPECT_TRUE(error) << "no error raised";
+        return error.value_or(ComError(0, ""));
     }
 
     ScopedRegistrationStore store_;
