@@ -6,11 +6,12 @@
 #
 #   BUILD/include/platform/platform -> src/platform   published by tallowmere_platform
 #   BUILD/include/contract/contract -> src/contract   published by tallowmere_contract
-#   BUILD/include/hosts/hosts       -> hosts          given by tallowmere_host()
+#   BUILD/include/hosts/hosts       -> hosts          given, with the two above, by tallowmere_host()
 #
 # so that `#include "platform/com/com_ptr.h"` compiles in a host and
-# `#include "export/run/export_run.h"` finds no file. The add-in's own parts and the tests compile
-# with src/ (and the tests with the root) on their path as before.
+# `#include "export/run/export_run.h"` finds no file. The platform library sees only itself. The
+# add-in's own parts compile with src/ on their path (tallowmere_addin_part), the tests and the
+# benchmarks with the root and src/ (tallowmere_test_part).
 set(TALLOWMERE_INCLUDE_VIEWS ${PROJECT_BINARY_DIR}/include)
 foreach(view IN ITEMS src/platform src/contract hosts)
   get_filename_component(name ${view} NAME)
