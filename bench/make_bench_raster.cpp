@@ -1,13 +1,16 @@
 // Writes the raster that bench/compare times: a float32 GeoTIFF of COLUMNS x ROWS cells of 25 m
 // that looks like a terrain model, with a round hole of no-data cells, the same on every run.
-#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <gdal.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "hosts/common/geotiff_writer.h"
 
 namespace {
 
@@ -34,32 +37,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_bench_raster: COLUMNS and ROWS must be positive\n");
         return 2;
     }
+    CPLSetErrorHandler(CPLQuietErrorHandler);
     GDALAllRegister();
-    GDALDriverH driver = GDALGetDriverByName("GTiff");
-    const char* options[] = {"TILED=YES", nullptr};
-    GDALDatasetH dataset =
-        driver == nullptr ? nullptr
-                          : GDALCreate(driver, argv[3], columns, rows, 1, GDT_Float32, const_cast<char**>(options));
-    if (dataset == nullptr) {
-        std::fprintf(stderr, "make_bench_raster: %s\n", CPLGetLastErrorMsg());
-        return 1;
-    }
-    double transform[6] = {500000.0, 25.0, 0.0, 4000000.0 + 25.0 * rows, 0.0, -25.0};
-    GDALSetGeoTransform(dataset, transform);
-    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
-    GDALSetRasterNoDataValue(band, kNoData);
-    std::vector<float> line(static_cast<std::size_t>(columns));
-    int failed = 0;
-    for (int row = 0; row < rows && failed == 0; ++row) {
-        for (int column = 0; column < columns; ++column)
-            line[static_cast<std::size_t>(column)] = Height(column, row, columns, rows);
-        failed =
-            GDALRasterIO(band, GF_Write, 0, row, columns, 1, line.data(), columns, 1, GDT_Float32, 0, 0) != CE_None;
-    }
-    GDALClose(dataset);
+    host::GeoTiffLayout layout;
+    layout.columns = columns;
+    layout.rows = rows;
+    layout.type = GDT_Float32;
+    layout.geotransform = {500000.0, 25.0, 0.0, 4000000.0 + 25.0 * rows, 0.0, -25.0};
+    layout.no_data = kNoData;
+    layout.creation_options = {"TILED=YES"};
+    const std::optional<std::string> failure =
+        host::WriteGeoTiff(argv[3], layout, [&](int row, std::vector<double>& cells) {
+            for (int column = 0; column < columns; ++column) {
+                cells[static_cast<std::size_t>(column)] = Height(column, row, columns, rows);
+            }
+        });
     GDALDestroy();
-    if (failed != 0) {
-        std::fprintf(stderr, "make_bench_raster: %s\n", CPLGetLastErrorMsg());
+    if (failure) {
+        std::fprintf(stderr, "make_bench_raster: %s\n", failure->c_str());
         return 1;
     }
     return 0;

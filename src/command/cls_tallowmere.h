@@ -61,7 +61,6 @@ private:
     void ITool_OnMouseDown(std::int32_t x, std::int32_t y);
     void ITool_OnMouseMove(std::int32_t x, std::int32_t y);
     void ITool_OnMouseUp();
-    void TakeMapPoint(std::int32_t x, std::int32_t y);
 
     platform::ServerLifetime::ObjectHold hold_{LibraryLifetime()};
     platform::ComPtr<platform::IApplication> m_pApp;

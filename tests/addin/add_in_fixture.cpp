@@ -97,6 +97,13 @@ void AddInTest::SelectSmallGrid() {
     host_.SelectRasterLayer("Depth", headless::MemoryRasterSource::FromValues(SmallGrid(), SmallGridValues()));
 }
 
+void SmallGridAddInTest::SetUp() {
+    AddInTest::SetUp();
+    SelectSmallGrid();
+    View().SetGeometry(QuarterMetreView());
+    StartAddIn();
+}
+
 platform::HRESULT AddInTest::Press(Pixel at, std::int32_t button, std::int32_t shift) {
     return Tool().OnMouseDown(button, shift, at.x, at.y);
 }

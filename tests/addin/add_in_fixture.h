@@ -81,4 +81,10 @@ protected:
     std::optional<host::AddIn> add_in_;
 };
 
+// The add-in started over the small grid, selected as the layer "Depth", in the quarter-metre view.
+class SmallGridAddInTest : public AddInTest {
+protected:
+    void SetUp() override;
+};
+
 }  // namespace addin_test

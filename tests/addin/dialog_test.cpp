@@ -91,15 +91,8 @@ void ExpectChosen(const headless::FormSnapshot& snapshot, std::int16_t chosen) {
     EXPECT_EQ(snapshot.Control("optExportType", 2).value, chosen == 2);
 }
 
-class AddInDialogTest : public AddInTest {
+class AddInDialogTest : public SmallGridAddInTest {
 protected:
-    void SetUp() override {
-        AddInTest::SetUp();
-        SelectSmallGrid();
-        View().SetGeometry(QuarterMetreView());
-        StartAddIn();
-    }
-
     // A drag on the view from (500012.25, 6000002.25) to (500027.75, 6000018.25), released.
     void DragAndRelease() {
         EXPECT_EQ(Press({49, 111}), platform::S_OK);

@@ -29,13 +29,8 @@ bool MentionsSubset(const std::vector<std::string>& messages) {
                        [](const std::string& m) { return m.find("subset") != std::string::npos; });
 }
 
-class AddInDispatchTest : public AddInTest {
+class AddInDispatchTest : public SmallGridAddInTest {
 protected:
-    void SetUp() override {
-        AddInTest::SetUp();
-        SelectSmallGrid();
-        StartAddIn();
-    }
     support::ScratchFolder directory_;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "command/cls_tallowmere.h"
 #include "platform/com/class_table.h"
@@ -10,6 +11,7 @@
 #include "platform/com/server_entry_points.h"
 #include "platform/com/server_libraries.h"
 #include "tests/addin/add_in_fixture.h"
+#include "tests/support/raised_error.h"
 
 namespace addin_test {
 namespace {
@@ -76,12 +78,10 @@ TEST_F(AddInEntryPointsTest, RegisteringTwiceAndUnregisteringLeavesTheStoreAsItW
 
 TEST_F(AddInEntryPointsTest, TheLibraryHasNoFactoryForAnotherClass) {
     platform::RegisterServer(kLibraryPath);
-    try {
-        static_cast<void>(platform::ClassFactoryFromLibrary(kLibraryPath, platform::PlatformIid(0x00F8)));
-        ADD_FAILURE() << "a factory for another class";
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Number(), platform::CLASS_E_CLASSNOTAVAILABLE);
-    }
+    const std::optional<platform::ComError> error = support::RaisedError(
+        [&] { static_cast<void>(platform::ClassFactoryFromLibrary(kLibraryPath, platform::PlatformIid(0x00F8))); });
+    ASSERT_TRUE(error) << "a factory for another class";
+    EXPECT_EQ(error->Number(), platform::CLASS_E_CLASSNOTAVAILABLE);
 }
 
 TEST_F(AddInEntryPointsTest, ALiveButtonKeepsTheLibraryLoaded) {

@@ -22,15 +22,8 @@ const std::vector<std::string> kNodesByColumn = {
     "3.50000000E+00", "1.35000000E+01", "2.35000000E+01",  // column 3
 };
 
-class AddInExportRoadTest : public AddInTest {
+class AddInExportRoadTest : public SmallGridAddInTest {
 protected:
-    void SetUp() override {
-        AddInTest::SetUp();
-        SelectSmallGrid();
-        View().SetGeometry(QuarterMetreView());
-        StartAddIn();
-    }
-
     // The whole-grid export of the format picked as `item`, of the cells of rows 1 and 2 and
     // columns 1 and 2 of the small grid as a raster layer of its own under the same name: what
     // a subset of just those cells must write.

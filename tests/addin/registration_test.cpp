@@ -16,6 +16,7 @@
 #include "platform/com/registration_store.h"
 #include "tests/addin/add_in_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 
 namespace addin_test {
 namespace {
@@ -84,13 +85,10 @@ TEST_F(FileRegistrationTest, ReplacesARegistrationThatNamesAnotherLibrary) {
 TEST_F(FileRegistrationTest, ALibraryThatCannotBeLoadedFailsNamingItAndPutsThePlatformBack) {
     const platform::RegistrationStore* before = &platform::CurrentRegistrationStore();
     const std::string missing = folder_.File("libtallowmere.so");
-    try {
-        LoadAndName(missing);
-        ADD_FAILURE() << "the button was made";
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Number(), platform::CO_E_DLLNOTFOUND);
-        EXPECT_NE(error.Description().find(missing), std::string::npos) << error.Description();
-    }
+    const std::optional<platform::ComError> error = support::RaisedError([&] { LoadAndName(missing); });
+    ASSERT_TRUE(error) << "the button was made";
+    EXPECT_EQ(error->Number(), platform::CO_E_DLLNOTFOUND);
+    EXPECT_NE(error->Description().find(missing), std::string::npos) << error->Description();
     EXPECT_EQ(&platform::CurrentRegistrationStore(), before);
 }
 

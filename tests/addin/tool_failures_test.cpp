@@ -33,15 +33,8 @@ void ExpectToolErrorReport(const headless::MessageBoxRecord& box) {
 
 // Each host call a mouse event makes is failed in turn. No showing is scripted: the headless user
 // closes whatever dialog a release shows.
-class AddInToolFailuresTest : public AddInTest {
+class AddInToolFailuresTest : public SmallGridAddInTest {
 protected:
-    void SetUp() override {
-        AddInTest::SetUp();
-        SelectSmallGrid();
-        View().SetGeometry(QuarterMetreView());
-        StartAddIn();
-    }
-
     // Runs `event` with its host call `n` failing; gives what the event returned.
     HRESULT WithCallFailing(std::size_t n, const std::string& expected_call, const std::function<HRESULT()>& event) {
         headless::FaultInjector faults;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/faults/fault_injector.h"
 #include "platform/runtime/user_locale.h"
 #include "tests/addin/add_in_fixture.h"
 
@@ -24,15 +25,8 @@ const Pixel kLowerLeft{49, 111};
 const Pixel kUpperRight{111, 47};
 const std::vector<std::string> kDragged = {"500012.25", "500027.75", "6000002.25", "6000018.25"};
 
-class AddInToolTest : public AddInTest {
+class AddInToolTest : public SmallGridAddInTest {
 protected:
-    void SetUp() override {
-        AddInTest::SetUp();
-        SelectSmallGrid();
-        View().SetGeometry(QuarterMetreView());
-        StartAddIn();
-    }
-
     // The road to the tool: the button's click shows the dialog, where "Subset" is chosen, the
     // boxes get `texts` and Interactive hides the dialog again.
     void ClickAndGoInteractive(const std::vector<std::string>& texts) {
@@ -220,6 +214,43 @@ TEST_F(AddInToolTest, AReleaseWithoutARasterLayerLeavesTheRubberBandAlive) {
         EXPECT_EQ(Release(kUpperRight), platform::S_OK);
         ASSERT_EQ(Shown().Order().size(), shown_before + 1);
         EXPECT_EQ(ExtentBoxes(LastShowing()), kDragged);
+    }
+}
+
+// A release makes its host calls in this order: the selected layer, the rubber band stopped, the
+// rectangle's size, the view's visible extent (first asked whether it is empty, since an empty
+// one has no size to measure against), then the rectangle's corners for the boxes, before the
+// dialog is shown. Against an empty visible extent the rectangle is not written. The headless
+// host's own calls are among them: it erases the rubber band and builds each envelope it hands out.
+TEST_F(AddInToolTest, AReleaseMakesItsHostCallsInOrder) {
+    const std::vector<std::string> up_to_the_view = {
+        "IApplication.Document",     "IMxDocument.SelectedLayer",
+        "INewEnvelopeFeedback.Stop", "IScreenDisplay.EraseRubberBand",
+        "IEnvelope.PutCoords",  // the host's, in Stop
+        "IMxDocument.ActiveView",    "IEnvelope.Width",
+        "IEnvelope.Height",          "IActiveView.Extent",
+    };
+    std::vector<std::string> in_a_view = up_to_the_view;
+    for (const char* call : {"IEnvelope.PutCoords",  // the host's, in Extent
+                             "IGeometry.IsEmpty", "IEnvelope.Width", "IEnvelope.Height", "IEnvelope.XMin",
+                             "IEnvelope.XMax", "IEnvelope.YMin", "IEnvelope.YMax"}) {
+        in_a_view.push_back(call);
+    }
+    std::vector<std::string> in_an_empty_view = up_to_the_view;
+    in_an_empty_view.push_back("IGeometry.IsEmpty");
+
+    for (const bool empty_view : {false, true}) {
+        SCOPED_TRACE(empty_view ? "an empty visible extent" : "the quarter-metre view");
+        CancelNextShowing();
+        EXPECT_EQ(Press(kLowerLeft), platform::S_OK);
+        EXPECT_EQ(Move(kUpperRight), platform::S_OK);
+        View().SetEmpty(empty_view);
+        headless::FaultInjector calls;  // fails none; it keeps the names of the calls
+        EXPECT_EQ(Release(kUpperRight), platform::S_OK);
+        EXPECT_EQ(calls.Calls(), empty_view ? in_an_empty_view : in_a_view);
+        // The dialog, unloaded by each Cancel, shows its boxes empty unless the release wrote them.
+        EXPECT_EQ(ExtentBoxes(LastShowing()), empty_view ? std::vector<std::string>(4) : kDragged);
+        View().SetEmpty(false);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/cli/output_check.h"
 #include "tests/support/files.h"
 #include "tests/support/test_rasters.h"
+#include "tests/support/zmap_lines.h"
 
 namespace cli_test {
 namespace {
@@ -279,7 +280,7 @@ TEST_P(AwkwardNameRoundTrip, KeepsEveryHeaderLineWhole) {
     } else {
         EXPECT_EQ(lines[1], "!     FILE NAME :  dem,v2 bis");
         EXPECT_EQ(lines[5], "@dem v2 bis HEADER                    ,      DATA,      80,       1");
-        EXPECT_EQ(lines[6], " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0");
+        EXPECT_EQ(lines[6], support::kZmapXyzFieldLines[0]);
     }
     const std::optional<ReadRaster> output = ReadOutput(format, scratch_.File("named.txt"), *input);
     ASSERT_TRUE(output);

@@ -10,8 +10,8 @@
 
 #include "hosts/common/aside_saves.h"
 #include "hosts/headless/faults/fault_injector.h"
-#include "tests/exports/export_session.h"
-#include "tests/exports/tiny_grid.h"
+#include "tests/support/export_session.h"
+#include "tests/support/tiny_grid.h"
 
 namespace exports_test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/exports/export_session.h"
-#include "tests/exports/tiny_grid.h"
+#include "tests/support/export_session.h"
+#include "tests/support/tiny_grid.h"
 
 namespace exports_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/headless/faults/fault_injector.h"
-#include "tests/exports/export_session.h"
+#include "tests/support/export_session.h"
 
 namespace exports_test {
 namespace {

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/user_locale.h"
-#include "tests/exports/export_session.h"
-#include "tests/exports/tiny_grid.h"
+#include "tests/support/export_session.h"
+#include "tests/support/tiny_grid.h"
+#include "tests/support/zmap_lines.h"
 
 namespace exports_test {
 namespace {
@@ -38,20 +39,12 @@ std::vector<GoldenCase> GoldenCases() {
          "Depth",
          "written.dat",
          {},
-         "!\n"
-         "! FILE NAME : Depth\n"
-         "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
-         "! FORMATTED FILE CREATION TIME: 9:05\n"
-         "!\n"
-         "@Depth HEADER, GRID, 5\n"
-         "15 , 0.10000000E+31,  , 7 , 1\n"
-         "6, 2, 1012.5, 1037.5, 5005, 5055\n"
-         "25, 0. , 0.\n"
-         "@\n"
-         " 1.23450000E+03 0.00000000E+00 -5.0000000E-01 7.00000000E+00 1.00000000E+02\n"
-         " 1.00000000E-03\n"
-         " -1.2345000E+03 5.00000000E-01 0.10000000E+31 1.22500000E+01 -3.0000000E+00\n"
-         " 1.00000000E+100\n"},
+         support::ZmapGridStamp("Depth") +
+             support::ZmapGridHeader("Depth", "6, 2, 1012.5, 1037.5, 5005, 5055", "25, 0. , 0.") +
+             " 1.23450000E+03 0.00000000E+00 -5.0000000E-01 7.00000000E+00 1.00000000E+02\n"
+             " 1.00000000E-03\n"
+             " -1.2345000E+03 5.00000000E-01 0.10000000E+31 1.22500000E+01 -3.0000000E+00\n"
+             " 1.00000000E+100\n"},
         {"ZMAP XYZ: column by column from the north-west cell, negative eastings, a layer name with a comma",
          kZmapXyz,
          GridOf(3, 2, -50, 5000, 25, 40),
@@ -59,22 +52,13 @@ std::vector<GoldenCase> GoldenCases() {
          "Top, Reservoir A",
          "points.dat",
          {},
-         "!\n"
-         "!     FILE NAME :  Top, Reservoir A\n"
-         "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
-         "!     FORMATTED FILE CREATION TIME:   9:05\n"
-         "!\n"
-         "@Top  Reservoir A HEADER                    ,      DATA,      80,       1\n"
-         " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0\n"
-         " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
-         " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
-         "@\n"
-         "-3.7500000E+01 5.06000000E+03 1.00000000E+00\n"
-         "-3.7500000E+01 5.02000000E+03 -4.0000000E+00\n"
-         "-1.2500000E+01 5.06000000E+03 2.00000000E+00\n"
-         "-1.2500000E+01 5.02000000E+03 0.10000000E+31\n"
-         "1.25000000E+01 5.06000000E+03 3.00000000E+00\n"
-         "1.25000000E+01 5.02000000E+03 0.00000000E+00\n"},
+         support::ZmapXyzStamp("Top, Reservoir A") + support::ZmapXyzHeader("Top  Reservoir A") +
+             "-3.7500000E+01 5.06000000E+03 1.00000000E+00\n"
+             "-3.7500000E+01 5.02000000E+03 -4.0000000E+00\n"
+             "-1.2500000E+01 5.06000000E+03 2.00000000E+00\n"
+             "-1.2500000E+01 5.02000000E+03 0.10000000E+31\n"
+             "1.25000000E+01 5.06000000E+03 3.00000000E+00\n"
+             "1.25000000E+01 5.02000000E+03 0.00000000E+00\n"},
         {"GXF: rows of 25 five-character points cut 11, 11, 3; of 25 four-character points cut 14, 11",
          kGxf,
          GridOf(25, 2, -500, 5000, 25, 12.5),
@@ -111,40 +95,23 @@ std::vector<GoldenCase> GoldenCases() {
          "-1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 \r\n"},
         {"ZMAP grid subset of the window 1025..1100 x 5000..5060", kZmapGridSubset, SubsetGrid(), SubsetValues(),
          "Depth", "subset.dat", kWindowBoxes,
-         "!\n"
-         "! FILE NAME : Depth\n"
-         "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
-         "! FORMATTED FILE CREATION TIME: 9:05\n"
-         "!\n"
-         "@Depth HEADER, GRID, 5\n"
-         "15 , 0.10000000E+31,  , 7 , 1\n"
-         "3, 3, 1037.5, 1087.5, 5010, 5050\n"
-         "25, 0. , 0.\n"
-         "@\n"
-         " 1.10000000E+01 2.10000000E+01 3.10000000E+01\n"
-         " 1.20000000E+01 2.20000000E+01 3.20000000E+01\n"
-         " 1.30000000E+01 2.30000000E+01 3.30000000E+01\n"},
+         support::ZmapGridStamp("Depth") +
+             support::ZmapGridHeader("Depth", "3, 3, 1037.5, 1087.5, 5010, 5050", "25, 0. , 0.") +
+             " 1.10000000E+01 2.10000000E+01 3.10000000E+01\n"
+             " 1.20000000E+01 2.20000000E+01 3.20000000E+01\n"
+             " 1.30000000E+01 2.30000000E+01 3.30000000E+01\n"},
         {"ZMAP XYZ subset of the window 1025..1100 x 5000..5060", kZmapXyzSubset, SubsetGrid(), SubsetValues(), "Depth",
          "subset.dat", kWindowBoxes,
-         "!\n"
-         "!     FILE NAME :  Depth\n"
-         "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
-         "!     FORMATTED FILE CREATION TIME:   9:05\n"
-         "!\n"
-         "@Depth HEADER                    ,      DATA,      80,       1\n"
-         " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0\n"
-         " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
-         " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
-         "@\n"
-         "1.03750000E+03 5.05000000E+03 1.10000000E+01\n"
-         "1.03750000E+03 5.03000000E+03 2.10000000E+01\n"
-         "1.03750000E+03 5.01000000E+03 3.10000000E+01\n"
-         "1.06250000E+03 5.05000000E+03 1.20000000E+01\n"
-         "1.06250000E+03 5.03000000E+03 2.20000000E+01\n"
-         "1.06250000E+03 5.01000000E+03 3.20000000E+01\n"
-         "1.08750000E+03 5.05000000E+03 1.30000000E+01\n"
-         "1.08750000E+03 5.03000000E+03 2.30000000E+01\n"
-         "1.08750000E+03 5.01000000E+03 3.30000000E+01\n"},
+         support::ZmapXyzStamp("Depth") + support::ZmapXyzHeader("Depth") +
+             "1.03750000E+03 5.05000000E+03 1.10000000E+01\n"
+             "1.03750000E+03 5.03000000E+03 2.10000000E+01\n"
+             "1.03750000E+03 5.01000000E+03 3.10000000E+01\n"
+             "1.06250000E+03 5.05000000E+03 1.20000000E+01\n"
+             "1.06250000E+03 5.03000000E+03 2.20000000E+01\n"
+             "1.06250000E+03 5.01000000E+03 3.20000000E+01\n"
+             "1.08750000E+03 5.05000000E+03 1.30000000E+01\n"
+             "1.08750000E+03 5.03000000E+03 2.30000000E+01\n"
+             "1.08750000E+03 5.01000000E+03 3.30000000E+01\n"},
         {"GXF subset of the window 1025..1100 x 5000..5060", kGxfSubset, SubsetGrid(), SubsetValues(), "Depth",
          "subset.gxf", kWindowBoxes,
          "#TITLE\r\n"
@@ -293,16 +260,8 @@ TEST(GoldenFilesTest, ZmapGridHeaderOfA200By100GridPutsRowsFirstAndCellCentres) 
     const std::optional<std::string> file = session.ConvertTo(kZmapGrid, "big.dat");
     ASSERT_TRUE(file);
     const std::string header =
-        "!\n"
-        "! FILE NAME : Depth\n"
-        "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
-        "! FORMATTED FILE CREATION TIME: 9:05\n"
-        "!\n"
-        "@Depth HEADER, GRID, 5\n"
-        "15 , 0.10000000E+31,  , 7 , 1\n"
-        "100, 200, 500005, 501995, 4000005, 4000995\n"
-        "10, 0. , 0.\n"
-        "@\n";
+        support::ZmapGridStamp("Depth") +
+        support::ZmapGridHeader("Depth", "100, 200, 500005, 501995, 4000005, 4000995", "10, 0. , 0.");
     const std::string column_line = " 0.00000000E+00 0.00000000E+00 0.00000000E+00 0.00000000E+00 0.00000000E+00\n";
     std::string expected = header;
     for (int line = 0; line < 200 * 20; ++line) expected += column_line;
@@ -344,27 +303,8 @@ const CellCase kCellCases[] = {
 
 TEST(GoldenFilesTest, OneCellInEachFormat) {
     const std::string zmap_grid_header =
-        "!\n"
-        "! FILE NAME : Cell\n"
-        "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
-        "! FORMATTED FILE CREATION TIME: 9:05\n"
-        "!\n"
-        "@Cell HEADER, GRID, 5\n"
-        "15 , 0.10000000E+31,  , 7 , 1\n"
-        "1, 1, 0.5, 0.5, 0.5, 0.5\n"
-        "1, 0. , 0.\n"
-        "@\n";
-    const std::string zmap_xyz_header =
-        "!\n"
-        "!     FILE NAME :  Cell\n"
-        "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
-        "!     FORMATTED FILE CREATION TIME:   9:05\n"
-        "!\n"
-        "@Cell HEADER                    ,      DATA,      80,       1\n"
-        " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0\n"
-        " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
-        " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
-        "@\n";
+        support::ZmapGridStamp("Cell") + support::ZmapGridHeader("Cell", "1, 1, 0.5, 0.5, 0.5, 0.5", "1, 0. , 0.");
+    const std::string zmap_xyz_header = support::ZmapXyzStamp("Cell") + support::ZmapXyzHeader("Cell");
     const std::string gxf_header =
         "#TITLE\r\nCell\r\n#POINTS\r\n1\r\n#ROWS\r\n1\r\n#PTSEPARATION\r\n1\r\n#RWSEPARATION\r\n1\r\n"
         "#XORIGIN\r\n0.5\r\n#YORIGIN\r\n0.5\r\n#SENSE\r\n-2 \r\n#DUMMY\r\n-1e32\r\n#GRID\r\n";

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "hosts/headless/faults/fault_injector.h"
-#include "tests/exports/export_session.h"
-#include "tests/exports/tiny_grid.h"
+#include "tests/support/export_session.h"
+#include "tests/support/tiny_grid.h"
 
 namespace exports_test {
 namespace {

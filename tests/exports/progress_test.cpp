@@ -8,8 +8,9 @@
 
 #include "platform/com/class_table.h"
 #include "platform/raster/pixel_block_cursor.h"
-#include "tests/exports/export_session.h"
-#include "tests/exports/tiny_grid.h"
+#include "tests/support/export_session.h"
+#include "tests/support/tiny_grid.h"
+#include "tests/support/zmap_lines.h"
 
 namespace exports_test {
 namespace {
@@ -197,17 +198,8 @@ std::string ZmapTextOfWholeNumber(std::int32_t number) {
 TEST(ProgressTest, ZmapGridOf2500ColumnsWritesEveryColumnOnceInOrder) {
     ExportSession session;
     session.SelectGrid(GridOf(2500, 1), Counting(2500), "Wide");
-    std::string expected =
-        "!\n"
-        "! FILE NAME : Wide\n"
-        "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
-        "! FORMATTED FILE CREATION TIME: 9:05\n"
-        "!\n"
-        "@Wide HEADER, GRID, 5\n"
-        "15 , 0.10000000E+31,  , 7 , 1\n"
-        "1, 2500, 0.5, 2499.5, 0.5, 0.5\n"
-        "1, 0. , 0.\n"
-        "@\n";
+    std::string expected = support::ZmapGridStamp("Wide") +
+                           support::ZmapGridHeader("Wide", "1, 2500, 0.5, 2499.5, 0.5, 0.5", "1, 0. , 0.");
     for (std::int32_t column = 0; column < 2500; ++column) expected += " " + ZmapTextOfWholeNumber(column) + "\n";
     EXPECT_EQ(session.ConvertTo(kZmapGrid, "wide.dat"), expected);
 }

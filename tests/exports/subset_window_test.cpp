@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "hosts/headless/faults/fault_injector.h"
-#include "tests/exports/export_session.h"
-#include "tests/exports/tiny_grid.h"
+#include "tests/support/export_session.h"
+#include "tests/support/tiny_grid.h"
+#include "tests/support/zmap_lines.h"
 
 namespace exports_test {
 namespace {
@@ -113,18 +114,11 @@ TEST(SubsetWindowTest, CellsOfAWindowBeyondTheRasterAreNull) {
 TEST(SubsetWindowTest, ZmapGridSubsetWritesItsCornersInFullDigits) {
     ExportSession session;
     session.SelectGrid(Grid(512333.178, 4000000, 25, 25.5), RowColumnValues(4, 4));
-    EXPECT_EQ(session.ConvertTo(kZmapGridSubset, "digits.dat", {"512333.178", "512340", "4000000", "4000010"}),
-              "!\n"
-              "! FILE NAME : Depth\n"
-              "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
-              "! FORMATTED FILE CREATION TIME: 9:05\n"
-              "!\n"
-              "@Depth HEADER, GRID, 5\n"
-              "15 , 0.10000000E+31,  , 7 , 1\n"
-              "1, 1, 512345.678, 512345.678, 4000012.75, 4000012.75\n"
-              "25, 0. , 0.\n"
-              "@\n"
-              " 3.00000000E+01\n");
+    EXPECT_EQ(
+        session.ConvertTo(kZmapGridSubset, "digits.dat", {"512333.178", "512340", "4000000", "4000010"}),
+        support::ZmapGridStamp("Depth") +
+            support::ZmapGridHeader("Depth", "1, 1, 512345.678, 512345.678, 4000012.75, 4000012.75", "25, 0. , 0.") +
+            " 3.00000000E+01\n");
 }
 
 // The host sees the raster narrowed as Width, Height, then Extent, and given back as Extent,

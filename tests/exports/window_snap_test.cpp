@@ -5,18 +5,10 @@
 #include <limits>
 
 #include "platform/com/com_error.h"
+#include "tests/support/raised_error.h"
 
 namespace tallowmere {
 namespace {
-
-std::int32_t ErrorOf(void (*action)()) {
-    try {
-        action();
-    } catch (const platform::ComError& error) {
-        return error.Number();
-    }
-    return 0;
-}
 
 // A raster never has cells of size 0, so these failures are met only here, at the arithmetic.
 TEST(WindowSnap, ArithmeticFailuresRaiseTheRuntimesErrors) {
@@ -34,7 +26,7 @@ TEST(WindowSnap, ArithmeticFailuresRaiseTheRuntimesErrors) {
         {"an infinite quotient", [] { SnapMinimum(std::numeric_limits<double>::max(), -1e300, 1e-300); },
          platform::kOverflow},
     };
-    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.action), c.error) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(support::RaisedErrorNumber(c.action), c.error) << c.what;
 }
 
 }  // namespace

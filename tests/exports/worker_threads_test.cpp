@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/headless/faults/fault_injector.h"
-#include "tests/exports/export_session.h"
+#include "tests/support/export_session.h"
 #include "tests/support/thread_limit_override.h"
 
 namespace exports_test {

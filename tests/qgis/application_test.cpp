@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "tests/platform/forms/test_form.h"
 #include "tests/qgis/qgis_test_support.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -74,12 +76,9 @@ TEST_F(ApplicationTest, ALayerRemovedFromTheProjectFailsItsCalls) {
     const platform::ComPtr<platform::IRasterLayer> depth = Selected().As<platform::IRasterLayer>();
     current_ = nullptr;
     raster_.reset();
-    try {
-        static_cast<void>(depth->Raster());
-        ADD_FAILURE() << "the raster of a removed layer was read";
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Description(), "The layer has been removed from the project.");
-    }
+    const std::optional<platform::ComError> error = support::RaisedError([&] { static_cast<void>(depth->Raster()); });
+    ASSERT_TRUE(error) << "the raster of a removed layer was read";
+    EXPECT_EQ(error->Description(), "The layer has been removed from the project.");
     EXPECT_THROW(static_cast<void>(depth->Name()), platform::ComError);
 }
 

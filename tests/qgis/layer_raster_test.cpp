@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/raster/pixel_type.h"
 #include "tests/qgis/qgis_test_support.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -42,14 +44,13 @@ std::vector<Window> WindowsOf(const platform::RasterSource& source) {
 }
 
 std::string Description(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Number(), platform::E_FAIL);
-        return error.Description();
+    const std::optional<platform::ComError> error = support::RaisedError(action);
+    if (!error) {
+        ADD_FAILURE() << "no ComError";
+        return {};
     }
-    ADD_FAILURE() << "no ComError";
-    return {};
+    EXPECT_EQ(error->Number(), platform::E_FAIL);
+    return error->Description();
 }
 
 struct GdalCase {

@@ -15,6 +15,7 @@
 #include "platform/com/com_error.h"
 #include "platform/runtime/user_locale.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -60,13 +61,11 @@ TEST(UserRegistrationStoreTest, AFolderThatCannotBeMadeIsNamed) {
     const support::ScratchFolder folder;
     support::WriteFile(folder.Path() / "config", "a file where the folder would be");
     const ConfigurationFolder configuration(folder.File("config"));
-    try {
-        static_cast<void>(qgishost::UserRegistrationStoreFile());
-        ADD_FAILURE() << "no error";
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Number(), platform::REGDB_E_WRITEREGDB);
-        EXPECT_NE(error.Description().find(folder.File("config/tallowmere")), std::string::npos) << error.Description();
-    }
+    const std::optional<platform::ComError> error =
+        support::RaisedError([&] { static_cast<void>(qgishost::UserRegistrationStoreFile()); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_EQ(error->Number(), platform::REGDB_E_WRITEREGDB);
+    EXPECT_NE(error->Description().find(folder.File("config/tallowmere")), std::string::npos) << error->Description();
 }
 
 // The folder of the file last chosen in the save dialog lasts in QGIS's settings; a file name

@@ -16,6 +16,7 @@
 #include "platform/forms/msg_box.h"
 #include "tests/platform/forms/test_form.h"
 #include "tests/qt/qt_session.h"
+#include "tests/support/raised_error.h"
 
 namespace qt_test {
 namespace {
@@ -147,12 +148,10 @@ TEST_F(BoxesTest, CancelInTheSaveDialogRaisesTheCancelErrorWhenAskedTo) {
         });
         auto dialog = SaveDialog();
         dialog->PutCancelError(cancel_error);
-        try {
-            dialog->ShowSave();
-            EXPECT_FALSE(cancel_error);
-        } catch (const platform::ComError& error) {
-            EXPECT_TRUE(cancel_error);
-            EXPECT_EQ(error.Number(), platform::kCancelSelected);
+        const std::optional<platform::ComError> raised = support::RaisedError([&] { dialog->ShowSave(); });
+        EXPECT_EQ(raised.has_value(), cancel_error);
+        if (raised) {
+            EXPECT_EQ(raised->Number(), platform::kCancelSelected);
         }
         EXPECT_EQ(dialog->FileName(), "QuillZMapZ.dat");
         EXPECT_TRUE(person_.Done());

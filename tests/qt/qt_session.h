@@ -8,8 +8,8 @@
 
 #include "dialog/frm_tallowmere.h"
 #include "hosts/qt/qt_backends.h"
-#include "tests/exports/export_session.h"
 #include "tests/qt/person.h"
+#include "tests/support/export_session.h"
 
 namespace qt_test {
 

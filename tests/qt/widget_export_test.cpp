@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "tests/exports/tiny_grid.h"
 #include "tests/qt/qt_session.h"
+#include "tests/support/tiny_grid.h"
 
 namespace qt_test {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
-#include <cpl_string.h>
 #include <gtest/gtest.h>
-#include <ogr_srs_api.h>
 
-#include <cstdint>
+#include <cstddef>
+
+#include "hosts/common/geotiff_writer.h"
 
 namespace support {
 namespace {
@@ -34,54 +34,34 @@ private:
 
 [[maybe_unused]] testing::Environment* const gdal_environment = testing::AddGlobalTestEnvironment(new GdalEnvironment);
 
-bool IsComplex(GDALDataType type) { return GDALDataTypeIsComplex(type) != 0; }
-
 }  // namespace
 
 void WriteGeoTiff(const std::string& path, const TestRaster& raster) {
     ASSERT_EQ(raster.values.size(), static_cast<std::size_t>(raster.columns) * static_cast<std::size_t>(raster.rows));
-    GDALDriverH driver = GDALGetDriverByName("GTiff");
-    ASSERT_NE(driver, nullptr);
-    char** options = raster.signed_byte ? CSLSetNameValue(nullptr, "PIXELTYPE", "SIGNEDBYTE") : nullptr;
-    GDALDatasetH dataset = GDALCreate(driver, path.c_str(), raster.columns, raster.rows, 1, raster.type, options);
-    CSLDestroy(options);
-    ASSERT_NE(dataset, nullptr) << CPLGetLastErrorMsg();
-    std::array<double, 6> geotransform = raster.geotransform;
-    if (raster.georeferenced) {
-        EXPECT_EQ(GDALSetGeoTransform(dataset, geotransform.data()), CE_None);
-    }
-    if (!raster.crs.empty()) {
-        OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-        EXPECT_EQ(OSRSetFromUserInput(srs, raster.crs.c_str()), OGRERR_NONE);
-        EXPECT_EQ(GDALSetSpatialRef(dataset, srs), CE_None);
-        OSRDestroySpatialReference(srs);
-    }
-    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
-    if (raster.no_data && raster.type == GDT_Int64) {
-        EXPECT_EQ(GDALSetRasterNoDataValueAsInt64(band, static_cast<std::int64_t>(*raster.no_data)), CE_None);
-    } else if (raster.no_data) {
-        EXPECT_EQ(GDALSetRasterNoDataValue(band, *raster.no_data), CE_None);
-    }
-    if (raster.scale_and_offset) {
-        EXPECT_EQ(GDALSetRasterScale(band, (*raster.scale_and_offset)[0]), CE_None);
-        EXPECT_EQ(GDALSetRasterOffset(band, (*raster.scale_and_offset)[1]), CE_None);
-    }
-    CPLErr written = CE_None;
-    if (IsComplex(raster.type)) {
-        std::vector<double> pairs;
-        for (double value : raster.values) {
-            pairs.push_back(value);
-            pairs.push_back(-value);
-        }
-        written = GDALRasterIO(band, GF_Write, 0, 0, raster.columns, raster.rows, pairs.data(), raster.columns,
-                               raster.rows, GDT_CFloat64, 0, 0);
-    } else {
-        std::vector<double> cells = raster.values;
-        written = GDALRasterIO(band, GF_Write, 0, 0, raster.columns, raster.rows, cells.data(), raster.columns,
-                               raster.rows, GDT_Float64, 0, 0);
-    }
-    EXPECT_EQ(written, CE_None) << CPLGetLastErrorMsg();
-    GDALClose(dataset);
+    host::GeoTiffLayout layout;
+    layout.columns = raster.columns;
+    layout.rows = raster.rows;
+    layout.type = raster.type;
+    if (raster.georeferenced) layout.geotransform = raster.geotransform;
+    layout.crs = raster.crs;
+    layout.no_data = raster.no_data;
+    layout.scale_and_offset = raster.scale_and_offset;
+    if (raster.signed_byte) layout.creation_options = {"PIXELTYPE=SIGNEDBYTE"};
+    const bool complex = GDALDataTypeIsComplex(raster.type) != 0;
+    const std::optional<std::string> failure =
+        host::WriteGeoTiff(path, layout, [&](int row, std::vector<double>& cells) {
+            const auto first = raster.values.begin() + static_cast<std::ptrdiff_t>(row) * raster.columns;
+            for (std::size_t column = 0; column < static_cast<std::size_t>(raster.columns); ++column) {
+                const double value = first[static_cast<std::ptrdiff_t>(column)];
+                if (complex) {
+                    cells[2 * column] = value;
+                    cells[2 * column + 1] = -value;
+                } else {
+                    cells[column] = value;
+                }
+            }
+        });
+    EXPECT_FALSE(failure) << *failure;
 }
 
 std::optional<ReadRaster> ReadWithGdal(const std::string& path) {

@@ -2,16 +2,16 @@
 // between two hills on a gentle slope, with a lake of no-data cells, in southern Norway in
 // ETRS89 / UTM zone 32N (EPSG:25832), so that a desktop GIS places it on the earth. Everything
 // comes from a formula, so every run writes the same file.
-#include <cpl_conv.h>
 #include <cpl_error.h>
-#include <cpl_string.h>
 #include <gdal.h>
-#include <ogr_srs_api.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "hosts/common/geotiff_writer.h"
 
 namespace {
 
@@ -42,44 +42,23 @@ float Height(double x, double y) {
     return static_cast<float>(slope + hills + valley + ripples);
 }
 
-bool Fail(const char* what) {
-    std::fprintf(stderr, "tallowmere-make-sample: %s: %s\n", what, CPLGetLastErrorMsg());
-    return false;
-}
-
 bool WriteSample(const char* path) {
-    GDALDriverH driver = GDALGetDriverByName("GTiff");
-    if (driver == nullptr) return Fail("GDAL has no GTiff driver");
-    char** options = CSLSetNameValue(nullptr, "COMPRESS", "DEFLATE");
-    GDALDatasetH dataset = GDALCreate(driver, path, kColumns, kRows, 1, GDT_Float32, options);
-    CSLDestroy(options);
-    if (dataset == nullptr) return Fail("cannot create the file");
-
-    bool written = true;
-    std::array<double, 6> geotransform{kWest, kCellSize, 0.0, kNorth, 0.0, -kCellSize};
-    if (GDALSetGeoTransform(dataset, geotransform.data()) != CE_None) written = Fail("cannot set the geotransform");
-    OGRSpatialReferenceH system = OSRNewSpatialReference(nullptr);
-    if (written && (OSRImportFromEPSG(system, kCoordinateSystem) != OGRERR_NONE ||
-                    GDALSetSpatialRef(dataset, system) != CE_None)) {
-        written = Fail("cannot set the coordinate system");
-    }
-    OSRDestroySpatialReference(system);
-    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
-    if (written && GDALSetRasterNoDataValue(band, kNoData) != CE_None) written = Fail("cannot set the no-data value");
-    std::vector<float> cells(static_cast<std::size_t>(kColumns) * kRows);
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            cells[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)] =
-                Height((column + 0.5) * kCellSize, (row + 0.5) * kCellSize);
-        }
-    }
-    if (written && GDALRasterIO(band, GF_Write, 0, 0, kColumns, kRows, cells.data(), kColumns, kRows, GDT_Float32, 0,
-                                0) != CE_None) {
-        written = Fail("cannot write the cells");
-    }
-    GDALClose(dataset);
-    if (CPLGetLastErrorType() == CE_Failure && written) written = Fail("cannot finish the file");
-    return written;
+    host::GeoTiffLayout layout;
+    layout.columns = kColumns;
+    layout.rows = kRows;
+    layout.type = GDT_Float32;
+    layout.geotransform = {kWest, kCellSize, 0.0, kNorth, 0.0, -kCellSize};
+    layout.crs = "EPSG:" + std::to_string(kCoordinateSystem);
+    layout.no_data = kNoData;
+    layout.creation_options = {"COMPRESS=DEFLATE"};
+    const std::optional<std::string> failure =
+        host::WriteGeoTiff(path, layout, [](int row, std::vector<double>& cells) {
+            for (int column = 0; column < kColumns; ++column) {
+                cells[static_cast<std::size_t>(column)] = Height((column + 0.5) * kCellSize, (row + 0.5) * kCellSize);
+            }
+        });
+    if (failure) std::fprintf(stderr, "tallowmere-make-sample: %s\n", failure->c_str());
+    return !failure;
 }
 
 }  // namespace

@@ -87,11 +87,9 @@ public:
     std::int32_t Left() const noexcept { return left_; }
     void PutLeft(std::int32_t value) { Assign(left_, value, ControlProperty::Left); }
     std::int32_t Top() const noexcept { return top_; }
-    void PutTop(std::int32_t value) { Assign(top_, value, ControlProperty::Top); }
     std::int32_t Width() const noexcept { return width_; }
     void PutWidth(std::int32_t value) { Assign(width_, value, ControlProperty::Width); }
     std::int32_t Height() const noexcept { return height_; }
-    void PutHeight(std::int32_t value) { Assign(height_, value, ControlProperty::Height); }
     std::int16_t TabIndex() const noexcept { return tab_index_; }
     void PutTabIndex(std::int16_t value) { Assign(tab_index_, value, ControlProperty::TabIndex); }
     bool Enabled() const noexcept { return enabled_; }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
 #include "tests/platform/com/scoped_store.h"
 #include "tests/platform/com/test_interfaces.h"
+#include "tests/support/raised_error.h"
 
 namespace com_test {
 namespace {
@@ -33,13 +35,10 @@ protected:
     }
 
     static ComError RaisedByCreateObject(const std::string& progid) {
-        try {
-            static_cast<void>(platform::CreateObject(progid));
-        } catch (const ComError& error) {
-            return error;
-        }
-        ADD_FAILURE() << progid << ": no error raised";
-        return ComError(0, "");
+        const std::optional<ComError> error =
+            support::RaisedError([&] { static_cast<void>(platform::CreateObject(progid)); });
+        EXPECT_TRUE(error) << progid << ": no error raised";
+        return error.value_or(ComError(0, ""));
     }
 
     ScopedRegistrationStore store_;
@@ -73,23 +72,19 @@ TEST_F(ClassTableTest, CreateInstanceTakesTheNewObjectAsTheInterfaceAskedFor) {
 
 TEST_F(ClassTableTest, CreateInstanceOfAnInterfaceTheClassLacksRaisesNoInterface) {
     platform::RegisterClass<Probe>(kProbeClass, "");
-    try {
-        static_cast<void>(platform::CreateInstance<IMissing>(kProbeClass));
-        FAIL() << "no error raised";
-    } catch (const ComError& error) {
-        EXPECT_EQ(error.Number(), platform::E_NOINTERFACE);
-    }
+    const std::optional<platform::ComError> error =
+        support::RaisedError([&] { static_cast<void>(platform::CreateInstance<IMissing>(kProbeClass)); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), platform::E_NOINTERFACE);
 }
 
 TEST_F(ClassTableTest, AClassKnownNowhereIsNotRegistered) {
-    try {
-        static_cast<void>(platform::CreateInstance<platform::IUnknown>(kUnknownClass));
-        FAIL() << "no error raised";
-    } catch (const ComError& error) {
-        EXPECT_EQ(error.Number(), platform::REGDB_E_CLASSNOTREG);
-        EXPECT_NE(error.Description().find(platform::GuidToString(kUnknownClass)), std::string::npos)
-            << error.Description();
-    }
+    const std::optional<platform::ComError> error =
+        support::RaisedError([&] { static_cast<void>(platform::CreateInstance<platform::IUnknown>(kUnknownClass)); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), platform::REGDB_E_CLASSNOTREG);
+    EXPECT_NE(error->Description().find(platform::GuidToString(kUnknownClass)), std::string::npos)
+        << error->Description();
 }
 
 TEST_F(ClassTableTest, UnregisteringRemovesTheClassByEitherName) {

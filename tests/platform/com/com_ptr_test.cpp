@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/com/com_ptr.h"
 #include "tests/platform/com/test_interfaces.h"
+#include "tests/support/raised_error.h"
 
 namespace com_test {
 namespace {
@@ -130,13 +132,11 @@ TEST_F(ComPtrTest, AnInterfaceNotImplementedIsRefusedWithoutCounting) {
 
 TEST_F(ComPtrTest, TakingAsAnInterfaceNotImplementedRaisesTypeMismatch) {
     const ComPtr<Probe> probe = MakeObject<Probe>();
-    try {
-        static_cast<void>(probe.As<IMissing>());
-        FAIL() << "no error raised";
-    } catch (const ComError& error) {
-        EXPECT_EQ(error.Number(), 13);
-        EXPECT_EQ(error.Description(), "Type mismatch");
-    }
+    const std::optional<platform::ComError> error =
+        support::RaisedError([&] { static_cast<void>(probe.As<IMissing>()); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), 13);
+    EXPECT_EQ(error->Description(), "Type mismatch");
     EXPECT_EQ(References(probe.Get()), 1u);
 }
 
@@ -148,13 +148,11 @@ TEST_F(ComPtrTest, AnEmptyReferenceStaysEmptyWhenTakenAsAnother) {
 
 TEST_F(ComPtrTest, UsingAnEmptyReferenceRaisesObjectNotSet) {
     const ComPtr<IOther> empty;
-    try {
-        static_cast<void>(empty->OtherValue());
-        FAIL() << "no error raised";
-    } catch (const ComError& error) {
-        EXPECT_EQ(error.Number(), 91);
-        EXPECT_EQ(error.Description(), "Object variable or With block variable not set");
-    }
+    const std::optional<platform::ComError> error =
+        support::RaisedError([&] { static_cast<void>(empty->OtherValue()); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), 91);
+    EXPECT_EQ(error->Description(), "Object variable or With block variable not set");
     EXPECT_THROW(static_cast<void>(*empty), ComError);
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/com/file_registration_store.h"
 #include "platform/com/registration_store.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 
 namespace com_test {
 namespace {
@@ -114,13 +116,10 @@ protected:
     std::filesystem::path File() const { return directory_.Path() / "classes.reg"; }
 
     ComError RaisedByReading() const {
-        try {
-            static_cast<void>(platform::FileRegistrationStore(File()).Records());
-        } catch (const ComError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no error raised";
-        return ComError(0, "");
+        const std::optional<ComError> error =
+            support::RaisedError([&] { static_cast<void>(platform::FileRegistrationStore(File()).Records()); });
+        EXPECT_TRUE(error) << "no error raised";
+        return error.value_or(ComError(0, ""));
     }
 
     support::ScratchFolder directory_;
@@ -185,14 +184,12 @@ TEST_F(FileStoreTest, ChangesReplaceTheFileLeavingNothingElseBehind) {
 
 TEST_F(FileStoreTest, AFileThatCannotBeWrittenRaisesAnErrorNamingIt) {
     const std::filesystem::path nowhere = directory_.Path() / "missing" / "classes.reg";
-    try {
-        platform::FileRegistrationStore(nowhere).Register(Record(1, "Maps.First"));
-        FAIL() << "no error raised";
-    } catch (const ComError& error) {
-        EXPECT_EQ(error.Number(), platform::REGDB_E_WRITEREGDB);
-        EXPECT_NE(error.Description().find(nowhere.string()), std::string::npos) << error.Description();
-        EXPECT_NE(error.Description().find("No such file or directory"), std::string::npos) << error.Description();
-    }
+    const std::optional<platform::ComError> error =
+        support::RaisedError([&] { platform::FileRegistrationStore(nowhere).Register(Record(1, "Maps.First")); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), platform::REGDB_E_WRITEREGDB);
+    EXPECT_NE(error->Description().find(nowhere.string()), std::string::npos) << error->Description();
+    EXPECT_NE(error->Description().find("No such file or directory"), std::string::npos) << error->Description();
 }
 
 TEST_F(FileStoreTest, AFileThatCannotBeReadRaisesAnErrorNamingIt) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/com/class_table.h"
@@ -12,6 +13,7 @@
 #include "tests/platform/com/scoped_store.h"
 #include "tests/platform/com/tiny_server.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 
 namespace com_test {
 namespace {
@@ -87,13 +89,10 @@ protected:
     }
 
     static ComError RaisedByCreateInstance(const platform::GUID& clsid) {
-        try {
-            static_cast<void>(platform::CreateInstance<platform::IUnknown>(clsid));
-        } catch (const ComError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no error raised";
-        return ComError(0, "");
+        const std::optional<ComError> error =
+            support::RaisedError([&] { static_cast<void>(platform::CreateInstance<platform::IUnknown>(clsid)); });
+        EXPECT_TRUE(error) << "no error raised";
+        return error.value_or(ComError(0, ""));
     }
 
     ScopedRegistrationStore store_;
@@ -192,14 +191,12 @@ TEST_F(ServerLibraryTest, ALibraryThatCannotBeLoadedIsNamedWithTheReason) {
     EXPECT_NE(by_clsid.Description().find(missing), std::string::npos) << by_clsid.Description();
     EXPECT_NE(by_clsid.Description().find("No such file or directory"), std::string::npos) << by_clsid.Description();
 
-    try {
-        static_cast<void>(platform::CreateObject(tiny_server::kProgId));
-        FAIL() << "no error raised";
-    } catch (const ComError& error) {
-        EXPECT_EQ(error.Number(), 429);
-        EXPECT_NE(error.Description().find("ActiveX component can't create object"), std::string::npos);
-        EXPECT_NE(error.Description().find(missing), std::string::npos) << error.Description();
-    }
+    const std::optional<platform::ComError> error =
+        support::RaisedError([&] { static_cast<void>(platform::CreateObject(tiny_server::kProgId)); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), 429);
+    EXPECT_NE(error->Description().find("ActiveX component can't create object"), std::string::npos);
+    EXPECT_NE(error->Description().find(missing), std::string::npos) << error->Description();
 }
 
 TEST_F(ServerLibraryTest, ALibraryWithoutTheEntryPointsIsNamedWithTheMissingOne) {

@@ -15,6 +15,7 @@
 #include "platform/forms/common_dialog.h"
 #include "platform/runtime/host_path.h"
 #include "tests/platform/forms/test_form.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -87,12 +88,7 @@ TEST_F(CommonDialogTest, CancelLeavesTheFileNameAndRaises32755OnlyWithCancelErro
         settings.cancel_error = cancel_error;
         Apply(settings);
         User().CancelSaveDialog();
-        std::optional<platform::ComError> raised;
-        try {
-            form_.dlgSave->ShowSave();
-        } catch (const platform::ComError& error) {
-            raised = error;
-        }
+        const std::optional<platform::ComError> raised = support::RaisedError([&] { form_.dlgSave->ShowSave(); });
         EXPECT_EQ(raised.has_value(), cancel_error);
         if (raised) {
             EXPECT_EQ(raised->Number(), 32755);
@@ -183,13 +179,10 @@ TEST_F(CommonDialogTest, EveryMemberIsAHostCallThatCanFail) {
 
     forms_.ClearRecords();
     faults.FailCall(1, platform::E_FAIL, "injected");
-    try {
-        form_.dlgSave->ShowSave();
-        FAIL() << "no error raised";
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Number(), platform::E_FAIL);
-        EXPECT_EQ(error.Description(), "injected");
-    }
+    const std::optional<platform::ComError> error = support::RaisedError([&] { form_.dlgSave->ShowSave(); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), platform::E_FAIL);
+    EXPECT_EQ(error->Description(), "injected");
     EXPECT_TRUE(SaveDialogs().empty());
 }
 

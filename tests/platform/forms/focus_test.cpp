@@ -8,6 +8,7 @@
 #include "hosts/headless/forms/headless_forms.h"
 #include "platform/com/com_error.h"
 #include "tests/platform/forms/test_form.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -95,14 +96,7 @@ TEST_F(FocusTest, AFocusedControlThatCanNoLongerTakeItGivesItUpAtTheNextShowing)
 
 TEST_F(FocusTest, SetFocusRaises5WhereAPersonCouldNotPutIt) {
     TestForm form;
-    const auto error_number = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const platform::ComError& error) {
-            return error.Number();
-        }
-        return 0;
-    };
+    const auto error_number = [](const std::function<void()>& call) { return support::RaisedErrorNumber(call); };
     EXPECT_EQ(error_number([&] { form.cmdAction->SetFocus(); }), platform::kInvalidProcedureCall);
 
     forms_.User().WhenShown([&](ShownForm& shown) {

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "hosts/headless/forms/headless_forms.h"
 #include "platform/com/com_error.h"
 #include "tests/platform/forms/test_form.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -107,12 +109,9 @@ TEST_F(FormLifecycleTest, AHandlerMayUnloadTheFormOfItsOwnControl) {
 }
 
 TEST_F(FormLifecycleTest, AnArrayElementTheDesignDidNotCreateRaises340) {
-    try {
-        (void)form_.optChoice(3);
-        FAIL() << "no error raised";
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Number(), 340);
-    }
+    const std::optional<platform::ComError> error = support::RaisedError([&] { (void)form_.optChoice(3); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), 340);
 }
 
 // A form whose design leaves out one of its controls: reaching it is a fault of the form's code.

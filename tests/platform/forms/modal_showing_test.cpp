@@ -2,10 +2,12 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "hosts/headless/forms/headless_forms.h"
 #include "platform/com/com_error.h"
 #include "tests/platform/forms/test_form.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -117,23 +119,18 @@ TEST_F(ModalShowingTest, ShowingsNestAndTheCoveredFormIsOutOfReach) {
 }
 
 TEST_F(ModalShowingTest, ShowingAFormThatIsShownRaises400AndKeepsTheShowing) {
-    std::int32_t number = 0;
-    std::string description;
+    std::optional<platform::ComError> raised;
     User().WhenShown([&](ShownForm& shown) {
-        try {
-            form_.ShowModal();
-        } catch (const platform::ComError& error) {
-            number = error.Number();
-            description = error.Description();
-        }
+        raised = support::RaisedError([&] { form_.ShowModal(); });
         EXPECT_TRUE(form_.IsShown());
         EXPECT_TRUE(shown.Click("cmdHide"));
     });
 
     form_.ShowModal();
 
-    EXPECT_EQ(number, 400);
-    EXPECT_EQ(description, "Form already displayed; can't show modally");
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->Number(), 400);
+    EXPECT_EQ(raised->Description(), "Form already displayed; can't show modally");
     EXPECT_EQ(Showings().size(), 1u);
 }
 
@@ -172,13 +169,10 @@ TEST_F(ModalShowingTest, AScriptThatThrowsEndsTheShowingAndTheNextOneRuns) {
 
 TEST(ModalShowingWithoutBackendTest, FailsClearlyAndLeavesTheFormHidden) {
     TestForm form;
-    try {
-        form.ShowModal();
-        FAIL() << "no error raised";
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Number(), platform::E_FAIL);
-        EXPECT_NE(error.Description().find("No forms backend is installed"), std::string::npos);
-    }
+    const std::optional<platform::ComError> error = support::RaisedError([&] { form.ShowModal(); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), platform::E_FAIL);
+    EXPECT_NE(error->Description().find("No forms backend is installed"), std::string::npos);
     EXPECT_FALSE(form.IsShown());
     EXPECT_TRUE(form.IsLoaded());
 }

@@ -9,6 +9,7 @@
 #include "platform/com/com_error.h"
 #include "platform/forms/msg_box.h"
 #include "tests/platform/forms/test_form.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -46,12 +47,9 @@ TEST(MsgBoxTest, AStyleItCannotShowRaises5AndShowsNothing) {
     headless::HeadlessForms forms;
     for (const std::int32_t style : {1, 3, 16, 80, 256, 4096}) {
         SCOPED_TRACE(style);
-        try {
-            platform::MsgBox("text", style);
-            ADD_FAILURE() << "no error raised";
-        } catch (const platform::ComError& error) {
-            EXPECT_EQ(error.Number(), platform::kInvalidProcedureCall);
-        }
+        const std::optional<platform::ComError> error = support::RaisedError([&] { platform::MsgBox("text", style); });
+        ASSERT_TRUE(error) << "no error raised";
+        EXPECT_EQ(error->Number(), platform::kInvalidProcedureCall);
     }
     EXPECT_TRUE(forms.Recorder().Order().empty());
 }
@@ -71,13 +69,10 @@ TEST(MsgBoxTest, ABoxShownDuringAShowingIsRecordedAfterIt) {
 }
 
 TEST(MsgBoxTest, WithoutABackendFailsClearly) {
-    try {
-        platform::MsgBox("nobody to see it");
-        FAIL() << "no error raised";
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Number(), platform::E_FAIL);
-        EXPECT_NE(error.Description().find("No forms backend is installed"), std::string::npos);
-    }
+    const std::optional<platform::ComError> error = support::RaisedError([&] { platform::MsgBox("nobody to see it"); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->Number(), platform::E_FAIL);
+    EXPECT_NE(error->Description().find("No forms backend is installed"), std::string::npos);
 }
 
 }  // namespace

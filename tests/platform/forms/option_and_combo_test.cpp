@@ -8,6 +8,7 @@
 #include "hosts/headless/forms/headless_forms.h"
 #include "platform/com/com_error.h"
 #include "tests/platform/forms/test_form.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -99,13 +100,7 @@ TEST_F(ComboBoxTest, IndexesOutsideTheListRaiseTheRuntimesErrors) {
     const std::vector<std::int32_t> expected = {380, 380, 381, 381};
     for (std::size_t i = 0; i < calls.size(); ++i) {
         SCOPED_TRACE(calls[i].first);
-        std::int32_t number = 0;
-        try {
-            calls[i].second();
-        } catch (const platform::ComError& error) {
-            number = error.Number();
-        }
-        EXPECT_EQ(number, expected[i]);
+        EXPECT_EQ(support::RaisedErrorNumber(calls[i].second), expected[i]);
         EXPECT_EQ(Combo().Text(), "first");
         EXPECT_EQ(Combo().ListIndex(), -1);
     }

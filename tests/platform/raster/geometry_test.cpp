@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 
-#include "hosts/headless/faults/fault_injector.h"
 #include "platform/geometry/envelope.h"
 #include "platform/geometry/pnt.h"
 #include "platform/geometry/point.h"
+#include "tests/support/announced_calls.h"
 
 namespace {
 
@@ -87,17 +86,11 @@ TEST(GeometryClasses, HaveDistinctClassIdentifiers) {
     EXPECT_STREQ(platform::DblPnt::progid, "Platform.DblPnt");
 }
 
-// Each member announces itself to the fault injector, so that a failing host call can be staged.
-struct AnnouncedCall {
-    const char* member;
-    std::function<void()> call;
-};
-
 TEST(GeometryMembers, EachAnnouncesItselfAndCanBeMadeToFail) {
     ComPtr<platform::IEnvelope> envelope = platform::NewEnvelope();
     ComPtr<platform::IPoint> point = platform::NewPoint();
     ComPtr<platform::IPnt> pnt = platform::NewDblPnt();
-    const AnnouncedCall calls[] = {
+    support::ExpectEachAnnouncesItsCall({
         {"IGeometry.IsEmpty", [&] { envelope->IsEmpty(); }},
         {"IGeometry.SetEmpty", [&] { envelope->SetEmpty(); }},
         {"IEnvelope.XMin", [&] { envelope->XMin(); }},
@@ -123,14 +116,7 @@ TEST(GeometryMembers, EachAnnouncesItselfAndCanBeMadeToFail) {
         {"IPnt.Y", [&] { pnt->Y(); }},
         {"IPnt.PutY", [&] { pnt->PutY(0); }},
         {"IPnt.SetCoords", [&] { pnt->SetCoords(0, 0); }},
-    };
-    for (const AnnouncedCall& c : calls) {
-        SCOPED_TRACE(c.member);
-        headless::FaultInjector injector;
-        injector.FailCall(1);
-        EXPECT_THROW(c.call(), platform::ComError);
-        EXPECT_EQ(injector.FailedCall(), c.member);
-    }
+    });
 }
 
 }  // namespace

@@ -1,25 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 
-#include "hosts/headless/faults/fault_injector.h"
 #include "hosts/headless/raster/memory_raster_source.h"
 #include "platform/raster/pixel_block_cursor.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 #include "tests/platform/raster/raster_test_support.h"
+#include "tests/support/announced_calls.h"
 
 namespace {
 
 using platform::ComPtr;
 using platform::IRasterProps;
 using raster_test::Pnt;
-
-struct AnnouncedCall {
-    const char* member;
-    std::function<void()> call;
-};
 
 // Each member the add-in calls announces itself first, so that the fault injector can make it
 // fail before it does anything.
@@ -38,7 +32,7 @@ TEST(RasterMembers, EachAnnouncesItselfAndCanBeMadeToFail) {
     ComPtr<platform::IEnvelope> extent = props->Extent();
     std::int32_t column = 0, row = 0, width = 0, height = 0;
 
-    const AnnouncedCall calls[] = {
+    support::ExpectEachAnnouncesItsCall({
         {"IRaster.CreatePixelBlock", [&] { raster->CreatePixelBlock(size.Get()); }},
         {"IRaster.Read", [&] { raster->Read(origin.Get(), block.Get()); }},
         {"IRasterProps.Width", [&] { props->Width(); }},
@@ -66,14 +60,7 @@ TEST(RasterMembers, EachAnnouncesItselfAndCanBeMadeToFail) {
         {"IPixelBlockCursor.InitByRaster", [&] { cursor->InitByRaster(raster.Get()); }},
         {"IPixelBlockCursor.UpdateBlockSize", [&] { cursor->UpdateBlockSize(1, 1); }},
         {"IPixelBlockCursor.NextBlock", [&] { cursor->NextBlock(column, row, width, height); }},
-    };
-    for (const AnnouncedCall& c : calls) {
-        SCOPED_TRACE(c.member);
-        headless::FaultInjector injector;
-        injector.FailCall(1);
-        EXPECT_THROW(c.call(), platform::ComError);
-        EXPECT_EQ(injector.FailedCall(), c.member);
-    }
+    });
 }
 
 }  // namespace

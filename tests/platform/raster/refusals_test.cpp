@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 #include "tests/platform/raster/raster_test_support.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -53,13 +55,10 @@ class Refused : public ::testing::TestWithParam<Refusal> {};
 
 // Every refusal is a ComError whose description says what was wrong; none crashes or aborts.
 TEST_P(Refused, AsAComErrorWithADescription) {
-    try {
-        GetParam().request();
-        ADD_FAILURE() << "the request was served";
-    } catch (const platform::ComError& error) {
-        EXPECT_LT(error.Number(), 0) << "a host refusal carries its HRESULT";
-        EXPECT_GT(error.Description().size(), 20u) << error.Description();
-    }
+    const std::optional<platform::ComError> error = support::RaisedError([&] { GetParam().request(); });
+    ASSERT_TRUE(error) << "the request was served";
+    EXPECT_LT(error->Number(), 0) << "a host refusal carries its HRESULT";
+    EXPECT_GT(error->Description().size(), 20u) << error->Description();
 }
 
 std::function<void()> CreateBlock(double columns, double rows, platform::PixelType type = platform::PixelType::Double) {
@@ -172,22 +171,18 @@ private:
 TEST(SourceFailure, ReachesTheReaderAsAComError) {
     auto own = platform::CreateRaster(
         std::make_shared<FailingSource>([] { throw platform::ComError(platform::E_FAIL, "The dataset went away."); }));
-    try {
-        raster_test::ReadBlock(*own, 0, 0, 2, 2);
-        ADD_FAILURE() << "the read succeeded";
-    } catch (const platform::ComError& error) {
-        EXPECT_EQ(error.Number(), platform::E_FAIL);
-        EXPECT_EQ(error.Description(), "The dataset went away.");
-    }
+    const std::optional<platform::ComError> error =
+        support::RaisedError([&] { raster_test::ReadBlock(*own, 0, 0, 2, 2); });
+    ASSERT_TRUE(error) << "the read succeeded";
+    EXPECT_EQ(error->Number(), platform::E_FAIL);
+    EXPECT_EQ(error->Description(), "The dataset went away.");
 
     auto plain =
         platform::CreateRaster(std::make_shared<FailingSource>([] { throw std::runtime_error("disk unreadable"); }));
-    try {
-        raster_test::ReadBlock(*plain, 0, 0, 2, 2);
-        ADD_FAILURE() << "the read succeeded";
-    } catch (const platform::ComError& error) {
-        EXPECT_NE(error.Description().find("disk unreadable"), std::string::npos) << error.Description();
-    }
+    const std::optional<platform::ComError> plain_error =
+        support::RaisedError([&] { raster_test::ReadBlock(*plain, 0, 0, 2, 2); });
+    ASSERT_TRUE(plain_error) << "the read succeeded";
+    EXPECT_NE(plain_error->Description().find("disk unreadable"), std::string::npos) << plain_error->Description();
 }
 
 // MemTotal of /proc/meminfo, in bytes: the physical memory as the kernel reports it.

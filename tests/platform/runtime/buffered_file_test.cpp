@@ -18,17 +18,17 @@
 
 #include "platform/com/com_error.h"
 #include "platform/runtime/write_behind.h"
-#include "tests/platform/runtime/file_test_support.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 #include "tests/support/thread_limit_override.h"
 
 namespace platform {
 namespace {
 
-using runtime_testing::RaisedError;
 using support::FileBytes;
 using support::kCallingThreadOnly;
 using support::kWithWriteBehind;
+using support::RaisedErrorNumber;
 using support::ScratchTmpdir;
 using support::ThreadLimitOverride;
 using support::WriteFile;
@@ -124,17 +124,19 @@ TEST_F(BufferedFileTest, ReplacingEmptiesAnExistingFile) {
 TEST_F(BufferedFileTest, RefusingLeavesAnExistingFileAlone) {
     const std::string path = temp_.File("old.dat");
     WriteFile(path, "kept");
-    EXPECT_EQ(RaisedError([&] { BufferedFile file(path, BufferedFile::Existing::kRefuse); }), kFileAlreadyExists);
+    EXPECT_EQ(RaisedErrorNumber([&] { BufferedFile file(path, BufferedFile::Existing::kRefuse); }), kFileAlreadyExists);
     EXPECT_EQ(FileBytes(path), "kept");
 }
 
 TEST_F(BufferedFileTest, OpeningFailuresRaiseTheirFileErrors) {
     const std::string folder = temp_.File("folder");
     std::filesystem::create_directory(folder);
-    EXPECT_EQ(RaisedError([&] { BufferedFile file(temp_.File("missing/x.dat"), BufferedFile::Existing::kReplace); }),
-              kPathNotFound);
-    EXPECT_EQ(RaisedError([&] { BufferedFile file(folder, BufferedFile::Existing::kReplace); }), kPathFileAccessError);
-    EXPECT_EQ(RaisedError([&] { BufferedFile file("", BufferedFile::Existing::kReplace); }), kPathNotFound);
+    EXPECT_EQ(
+        RaisedErrorNumber([&] { BufferedFile file(temp_.File("missing/x.dat"), BufferedFile::Existing::kReplace); }),
+        kPathNotFound);
+    EXPECT_EQ(RaisedErrorNumber([&] { BufferedFile file(folder, BufferedFile::Existing::kReplace); }),
+              kPathFileAccessError);
+    EXPECT_EQ(RaisedErrorNumber([&] { BufferedFile file("", BufferedFile::Existing::kReplace); }), kPathNotFound);
 }
 
 TEST_F(BufferedFileTest, UnclosedFileIsWrittenOutWhenDestroyed) {
@@ -150,9 +152,9 @@ TEST_F(BufferedFileTest, ClosedFileRefusesWritesAndClosesOnlyOnce) {
     BufferedFile file(temp_.File("closed.dat"), BufferedFile::Existing::kReplace);
     file.Close();
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(RaisedError([&] { file.WriteText("late"); }), kBadFileNameOrNumber);
-    EXPECT_EQ(RaisedError([&] { file.Flush(); }), kBadFileNameOrNumber);
-    EXPECT_EQ(RaisedError([&] { file.Close(); }), 0);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.WriteText("late"); }), kBadFileNameOrNumber);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Flush(); }), kBadFileNameOrNumber);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Close(); }), 0);
 }
 
 // A full disk fails every write. On the calling thread the write that fills the chunk meets it;
@@ -169,16 +171,16 @@ INSTANTIATE_TEST_SUITE_P(Writing, BufferedFileOnAFullDisk, ::testing::Values(kCa
 
 TEST_P(BufferedFileOnAFullDisk, SmallTextFailsAtClose) {
     BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace);
-    EXPECT_EQ(RaisedError([&] { file.WriteText("a line", "\r\n"); }), 0);
-    EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.WriteText("a line", "\r\n"); }), 0);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Close(); }), kDiskFull);
     EXPECT_FALSE(file.IsOpen());
 }
 
 TEST_P(BufferedFileOnAFullDisk, FailureAtFlushIsMetAgainAtClose) {
     BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace);
     file.WriteText("a line");
-    EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
-    EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Flush(); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Close(); }), kDiskFull);
 }
 
 TEST_P(BufferedFileOnAFullDisk, WriteThatFillsTheChunkFailsAndSoDoesEveryCallAfterIt) {
@@ -192,27 +194,27 @@ TEST_P(BufferedFileOnAFullDisk, WriteThatFillsTheChunkFailsAndSoDoesEveryCallAft
     std::int32_t number = 0;
     while (number == 0 && writes < 10) {
         ++writes;
-        number = RaisedError([&] { file.WriteText("0123456789"); });
+        number = RaisedErrorNumber([&] { file.WriteText("0123456789"); });
     }
     EXPECT_EQ(number, kDiskFull);
     EXPECT_GE(writes, first_to_fail);
     EXPECT_LE(writes, last_to_fail);
-    EXPECT_EQ(RaisedError([&] { file.WriteText("0123456789"); }), kDiskFull);
-    EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
-    EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.WriteText("0123456789"); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Flush(); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Close(); }), kDiskFull);
 }
 
 TEST_P(BufferedFileOnAFullDisk, CloseRaisesAFailureThatNoCallRaisedYet) {
     BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace, 16);
     file.WriteText("0123456789");
-    EXPECT_EQ(RaisedError([&] { file.WriteText("0123456789"); }), WritesBehind() ? 0 : kDiskFull);
-    EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.WriteText("0123456789"); }), WritesBehind() ? 0 : kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Close(); }), kDiskFull);
     EXPECT_FALSE(file.IsOpen());
 }
 
 TEST_P(BufferedFileOnAFullDisk, TextLongerThanTheChunkFailsAtOnce) {
     BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace, 16);
-    EXPECT_EQ(RaisedError([&] { file.WriteText(std::string(17, 'x')); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.WriteText(std::string(17, 'x')); }), kDiskFull);
 }
 
 TEST_P(BufferedFileOnAFullDisk, DestroyingAnUnclosedFileRaisesNothing) {
@@ -223,7 +225,7 @@ TEST_P(BufferedFileOnAFullDisk, DestroyingAnUnclosedFileRaisesNothing) {
     // Chunks still on their way, and failures met and not yet met, when the file goes.
     EXPECT_NO_THROW({
         BufferedFile file(kFullDisk, BufferedFile::Existing::kReplace, 16);
-        for (int i = 0; i < 50; ++i) static_cast<void>(RaisedError([&] { file.WriteText("0123456789"); }));
+        for (int i = 0; i < 50; ++i) static_cast<void>(RaisedErrorNumber([&] { file.WriteText("0123456789"); }));
     });
 }
 
@@ -264,9 +266,9 @@ TEST_P(BufferedFileCutShort, WriteCutShortLeavesOnlyWholeLines) {
         SizeLimit limit(25);
         BufferedFile file(path, BufferedFile::Existing::kReplace, 64);
         for (int i = 0; i < 3; ++i) file.WriteText("line of ten", "\r\n");  // 13 bytes each
-        EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
+        EXPECT_EQ(RaisedErrorNumber([&] { file.Flush(); }), kDiskFull);
         EXPECT_EQ(FileBytes(path), "line of ten\r\n");
-        EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
+        EXPECT_EQ(RaisedErrorNumber([&] { file.Close(); }), kDiskFull);
     }
     EXPECT_EQ(FileBytes(path), "line of ten\r\n");
 }
@@ -284,15 +286,15 @@ TEST_F(BufferedFileTest, FailureBehindEndsTheFileAtItsLastWholeLine) {
         SizeLimit limit(100);
         std::int32_t number = 0;
         for (int lines = 0; number == 0 && lines < 40; ++lines) {
-            number = RaisedError([&] { file.WriteText("line of ten", "\r\n"); });
+            number = RaisedErrorNumber([&] { file.WriteText("line of ten", "\r\n"); });
         }
         EXPECT_EQ(number, kDiskFull);
         EXPECT_EQ(FileBytes(path), seven_lines);
     }
-    EXPECT_EQ(RaisedError([&] { file.WriteText(std::string(100, 'x'), "\r\n"); }), kDiskFull);
-    for (int i = 0; i < 10; ++i) static_cast<void>(RaisedError([&] { file.WriteText("line of ten", "\r\n"); }));
-    EXPECT_EQ(RaisedError([&] { file.Flush(); }), kDiskFull);
-    EXPECT_EQ(RaisedError([&] { file.Close(); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.WriteText(std::string(100, 'x'), "\r\n"); }), kDiskFull);
+    for (int i = 0; i < 10; ++i) static_cast<void>(RaisedErrorNumber([&] { file.WriteText("line of ten", "\r\n"); }));
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Flush(); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { file.Close(); }), kDiskFull);
     EXPECT_EQ(FileBytes(path), seven_lines);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,17 +10,17 @@
 #include "platform/com/com_error.h"
 #include "platform/runtime/buffered_file.h"
 #include "platform/runtime/write_behind.h"
-#include "tests/platform/runtime/file_test_support.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 #include "tests/support/thread_limit_override.h"
 
 namespace platform {
 namespace {
 
-using runtime_testing::RaisedError;
 using support::FileBytes;
 using support::kCallingThreadOnly;
 using support::kWithWriteBehind;
+using support::RaisedErrorNumber;
 using support::ScratchTmpdir;
 using support::ThreadLimitOverride;
 using support::WriteFile;
@@ -52,13 +53,11 @@ TEST_F(FileSystemObjectTest, OverwriteReplacesAnExistingFile) {
 
 TEST_F(FileSystemObjectTest, ExistingFileWithoutOverwriteIsError58) {
     WriteFile(temp_.File("old.dat"), "kept");
-    try {
-        fso_->CreateTextFile(temp_.File("old.dat"));
-        FAIL() << "no error";
-    } catch (const ComError& error) {
-        EXPECT_EQ(error.Number(), 58);
-        EXPECT_EQ(error.Description(), "File already exists");
-    }
+    const std::optional<platform::ComError> error =
+        support::RaisedError([&] { fso_->CreateTextFile(temp_.File("old.dat")); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_EQ(error->Number(), 58);
+    EXPECT_EQ(error->Description(), "File already exists");
     EXPECT_EQ(FileBytes(temp_.File("old.dat")), "kept");
 }
 
@@ -77,13 +76,10 @@ TEST_F(FileSystemObjectTest, TempDrivePathLandsInTheTemporaryDirectory) {
 TEST_F(FileSystemObjectTest, PathsThatCannotBeCreatedAreError76) {
     const std::string paths[] = {temp_.File("missing/x.dat"), "D:\\x", "C:\\Temp\\missing\\x.dat"};
     for (const std::string& path : paths) {
-        try {
-            fso_->CreateTextFile(path, true);
-            ADD_FAILURE() << path << ": no error";
-        } catch (const ComError& error) {
-            EXPECT_EQ(error.Number(), 76) << path;
-            EXPECT_EQ(error.Description(), "Path not found") << path;
-        }
+        const std::optional<platform::ComError> error = support::RaisedError([&] { fso_->CreateTextFile(path, true); });
+        ASSERT_TRUE(error) << path << ": no error";
+        EXPECT_EQ(error->Number(), 76) << path;
+        EXPECT_EQ(error->Description(), "Path not found") << path;
     }
 }
 
@@ -91,8 +87,8 @@ TEST_F(FileSystemObjectTest, WriteAfterCloseIsError52) {
     ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("closed.dat"), true);
     stream->Write("kept\n");
     stream->Close();
-    EXPECT_EQ(RaisedError([&] { stream->Write("late\n"); }), 52);
-    EXPECT_EQ(RaisedError([&] { stream->Close(); }), 0);
+    EXPECT_EQ(RaisedErrorNumber([&] { stream->Write("late\n"); }), 52);
+    EXPECT_EQ(RaisedErrorNumber([&] { stream->Close(); }), 0);
     EXPECT_EQ(FileBytes(temp_.File("closed.dat")), "kept\n");
 }
 
@@ -117,7 +113,7 @@ TEST_F(FileSystemObjectTest, FailedWriteCallAppendsNothing) {
     ComPtr<ITextStream> stream = fso_->CreateTextFile(temp_.File("failed.dat"), true);
     stream->Write("first\n");
     faults.FailCall(1);
-    EXPECT_EQ(RaisedError([&] { stream->Write("second\n"); }), E_FAIL);
+    EXPECT_EQ(RaisedErrorNumber([&] { stream->Write("second\n"); }), E_FAIL);
     stream->Write("third\n");
     stream->Close();
     EXPECT_EQ(FileBytes(temp_.File("failed.dat")), "first\nthird\n");
@@ -145,13 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Writing, FileSystemObjectOnAFullDisk, ::testing::Values
 
 TEST_P(FileSystemObjectOnAFullDisk, SmallFileFailsAtClose) {
     stream_->Write("one line\n");
-    try {
-        stream_->Close();
-        FAIL() << "no error";
-    } catch (const ComError& error) {
-        EXPECT_EQ(error.Number(), 61);
-        EXPECT_EQ(error.Description(), "Disk full");
-    }
+    const std::optional<platform::ComError> error = support::RaisedError([&] { stream_->Close(); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_EQ(error->Number(), 61);
+    EXPECT_EQ(error->Description(), "Disk full");
 }
 
 TEST_P(FileSystemObjectOnAFullDisk, WriteThatFillsTheChunkFails) {
@@ -160,7 +153,7 @@ TEST_P(FileSystemObjectOnAFullDisk, WriteThatFillsTheChunkFails) {
     std::int32_t number = 0;
     std::size_t written = 0;
     while (number == 0 && written <= chunks * BufferedFile::kDefaultChunkSize) {
-        number = RaisedError([&] { stream_->Write(line); });
+        number = RaisedErrorNumber([&] { stream_->Write(line); });
         written += line.size();
     }
     EXPECT_EQ(number, 61);
@@ -168,7 +161,7 @@ TEST_P(FileSystemObjectOnAFullDisk, WriteThatFillsTheChunkFails) {
 }
 
 TEST_P(FileSystemObjectOnAFullDisk, TextLargerThanTheChunkFailsAtOnce) {
-    EXPECT_EQ(RaisedError([&] { stream_->Write(std::string(BufferedFile::kDefaultChunkSize + 1, 'x')); }), 61);
+    EXPECT_EQ(RaisedErrorNumber([&] { stream_->Write(std::string(BufferedFile::kDefaultChunkSize + 1, 'x')); }), 61);
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "platform/com/com_error.h"
-#include "tests/platform/runtime/file_test_support.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 
 namespace platform {
 namespace {
 
-using runtime_testing::RaisedError;
+using support::RaisedErrorNumber;
 using support::ScratchTmpdir;
 
 TEST(ResolveHostPath, TempDrivePathsNameTheTemporaryDirectory) {
@@ -46,14 +46,14 @@ TEST(ResolveHostPath, OtherDrivePathsAreError76) {
     const ScratchTmpdir temp;
     for (const char* path :
          {"D:\\x", "d:\\temp\\x.dat", "C:\\Windows\\x.dat", "C:\\TempX\\a.dat", "C:\\", "C:", "C:x.dat", "C:\\Temp2"}) {
-        EXPECT_EQ(RaisedError([&] { ResolveHostPath(path); }), kPathNotFound) << path;
+        EXPECT_EQ(RaisedErrorNumber([&] { ResolveHostPath(path); }), kPathNotFound) << path;
     }
 }
 
 TEST(ResolveHostPath, MissingTemporaryDirectoryIsError76) {
     const ScratchTmpdir temp;
     ASSERT_EQ(setenv("TMPDIR", temp.File("missing").c_str(), 1), 0);
-    EXPECT_EQ(RaisedError([] { ResolveHostPath("C:\\Temp\\a.dat"); }), kPathNotFound);
+    EXPECT_EQ(RaisedErrorNumber([] { ResolveHostPath("C:\\Temp\\a.dat"); }), kPathNotFound);
 }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "platform/com/com_error.h"
-#include "tests/platform/runtime/file_test_support.h"
 #include "tests/support/files.h"
+#include "tests/support/raised_error.h"
 
 namespace platform {
 namespace {
 
-using runtime_testing::RaisedError;
 using support::FileBytes;
+using support::RaisedErrorNumber;
 using support::ScratchTmpdir;
 using support::WriteFile;
 
@@ -63,32 +63,32 @@ TEST_F(SequentialFileTest, FreeFileGivesTheLowestUnusedNumber) {
 
 TEST_F(SequentialFileTest, NumbersInUseOrOutOfRangeAreRefused) {
     OpenForOutput(7, temp_.File("seven"));
-    EXPECT_EQ(RaisedError([&] { OpenForOutput(7, temp_.File("again")); }), kFileAlreadyOpen);
+    EXPECT_EQ(RaisedErrorNumber([&] { OpenForOutput(7, temp_.File("again")); }), kFileAlreadyOpen);
     for (const int bad : {0, -1, kMaxFileNumber + 1}) {
-        EXPECT_EQ(RaisedError([&] { OpenForOutput(bad, temp_.File("bad")); }), kBadFileNameOrNumber) << bad;
-        EXPECT_EQ(RaisedError([&] { PrintLine(bad, "x"); }), kBadFileNameOrNumber) << bad;
-        EXPECT_EQ(RaisedError([&] { Close(bad); }), kBadFileNameOrNumber) << bad;
+        EXPECT_EQ(RaisedErrorNumber([&] { OpenForOutput(bad, temp_.File("bad")); }), kBadFileNameOrNumber) << bad;
+        EXPECT_EQ(RaisedErrorNumber([&] { PrintLine(bad, "x"); }), kBadFileNameOrNumber) << bad;
+        EXPECT_EQ(RaisedErrorNumber([&] { Close(bad); }), kBadFileNameOrNumber) << bad;
     }
-    EXPECT_EQ(RaisedError([&] { OpenForOutput(kMaxFileNumber, temp_.File("last")); }), 0);
+    EXPECT_EQ(RaisedErrorNumber([&] { OpenForOutput(kMaxFileNumber, temp_.File("last")); }), 0);
 }
 
 TEST_F(SequentialFileTest, PrintingToANumberNotOpenIsError52) {
-    EXPECT_EQ(RaisedError([&] { PrintLine(4, "x"); }), kBadFileNameOrNumber);
-    EXPECT_EQ(RaisedError([&] { PrintNumber(4, -2); }), kBadFileNameOrNumber);
+    EXPECT_EQ(RaisedErrorNumber([&] { PrintLine(4, "x"); }), kBadFileNameOrNumber);
+    EXPECT_EQ(RaisedErrorNumber([&] { PrintNumber(4, -2); }), kBadFileNameOrNumber);
 }
 
 TEST_F(SequentialFileTest, ClosingFreesTheNumberAndClosingAgainDoesNothing) {
     OpenForOutput(1, temp_.File("a"));
     Close(1);
-    EXPECT_EQ(RaisedError([&] { Close(1); }), 0);
-    EXPECT_EQ(RaisedError([&] { PrintLine(1, "late"); }), kBadFileNameOrNumber);
+    EXPECT_EQ(RaisedErrorNumber([&] { Close(1); }), 0);
+    EXPECT_EQ(RaisedErrorNumber([&] { PrintLine(1, "late"); }), kBadFileNameOrNumber);
     EXPECT_EQ(FreeFile(), 1);
 }
 
 TEST_F(SequentialFileTest, PathErrorsLeaveTheNumberFree) {
     const std::string paths[] = {temp_.File("missing/x.gxf"), "D:\\x", "C:\\Temp\\missing\\x.gxf"};
     for (const std::string& path : paths) {
-        EXPECT_EQ(RaisedError([&] { OpenForOutput(1, path); }), kPathNotFound) << path;
+        EXPECT_EQ(RaisedErrorNumber([&] { OpenForOutput(1, path); }), kPathNotFound) << path;
         EXPECT_EQ(FreeFile(), 1) << path;
     }
 }
@@ -103,8 +103,8 @@ TEST_F(SequentialFileTest, TempDrivePathLandsInTheTemporaryDirectory) {
 TEST_F(SequentialFileTest, FullDiskIsRaisedAtCloseAndTheNumberIsFreed) {
     OpenForOutput(1, "/dev/full");
     PrintLine(1, "#TITLE");
-    EXPECT_EQ(RaisedError([&] { Close(1); }), kDiskFull);
-    EXPECT_EQ(RaisedError([&] { PrintLine(1, "late"); }), kBadFileNameOrNumber);
+    EXPECT_EQ(RaisedErrorNumber([&] { Close(1); }), kDiskFull);
+    EXPECT_EQ(RaisedErrorNumber([&] { PrintLine(1, "late"); }), kBadFileNameOrNumber);
     EXPECT_EQ(FreeFile(), 1);
 }
 
@@ -139,7 +139,7 @@ TEST_F(SequentialFileTest, GuardClosedEarlyReportsFailuresAndLeavesTheNumberAlon
         FileNumberGuard guard(1);
         OpenForOutput(1, "/dev/full");
         PrintLine(1, "#TITLE");
-        EXPECT_EQ(RaisedError([&] { guard.Close(); }), kDiskFull);
+        EXPECT_EQ(RaisedErrorNumber([&] { guard.Close(); }), kDiskFull);
         // The freed number is taken again; the guard must not close it.
         OpenForOutput(1, temp_.File("next"));
     }
@@ -153,7 +153,7 @@ TEST_F(SequentialFileTest, AllNumbersInUseIsError67) {
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
     if (limit.rlim_cur < static_cast<rlim_t>(kMaxFileNumber + 64)) GTEST_SKIP() << "too few file descriptors allowed";
     for (int number = 1; number <= kMaxFileNumber; ++number) OpenForOutput(number, "/dev/null");
-    EXPECT_EQ(RaisedError([] { FreeFile(); }), 67);
+    EXPECT_EQ(RaisedErrorNumber([] { FreeFile(); }), 67);
     Close(kMaxFileNumber);
     EXPECT_EQ(FreeFile(), kMaxFileNumber);
 }

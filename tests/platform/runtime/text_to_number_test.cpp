@@ -6,15 +6,15 @@
 #include <string>
 
 #include "platform/com/com_error.h"
-#include "tests/platform/runtime/file_test_support.h"
 #include "tests/platform/runtime/locale_override.h"
+#include "tests/support/raised_error.h"
 
 namespace platform {
 namespace {
 
 using runtime_testing::LocaleOverride;
-using runtime_testing::RaisedError;
 using runtime_testing::WithDecimalSeparator;
+using support::RaisedErrorNumber;
 
 struct NumberCase {
     const char* text;
@@ -29,14 +29,14 @@ struct RefusedCase {
 void ExpectNumbers(const char* separator, std::initializer_list<NumberCase> cases) {
     for (const NumberCase& c : cases) {
         double value = std::nan("");
-        EXPECT_EQ(RaisedError([&] { value = TextToDouble(c.text, separator); }), 0) << '"' << c.text << '"';
+        EXPECT_EQ(RaisedErrorNumber([&] { value = TextToDouble(c.text, separator); }), 0) << '"' << c.text << '"';
         EXPECT_EQ(value, c.value) << '"' << c.text << '"';
     }
 }
 
 void ExpectRefused(const char* separator, std::initializer_list<RefusedCase> cases) {
     for (const RefusedCase& c : cases) {
-        EXPECT_EQ(RaisedError([&] { TextToDouble(c.text, separator); }), c.error) << '"' << c.text << '"';
+        EXPECT_EQ(RaisedErrorNumber([&] { TextToDouble(c.text, separator); }), c.error) << '"' << c.text << '"';
     }
 }
 
@@ -87,11 +87,11 @@ TEST(TextToDouble, FollowsTheUserSettingsInForce) {
     {
         const LocaleOverride german(WithDecimalSeparator(","));
         EXPECT_EQ(TextToDouble("1,5"), 1.5);
-        EXPECT_EQ(RaisedError([] { TextToDouble("1.5"); }), kTypeMismatch);
+        EXPECT_EQ(RaisedErrorNumber([] { TextToDouble("1.5"); }), kTypeMismatch);
     }
     const LocaleOverride english(WithDecimalSeparator("."));
     EXPECT_EQ(TextToDouble("1.5"), 1.5);
-    EXPECT_EQ(RaisedError([] { TextToDouble("1,5"); }), kTypeMismatch);
+    EXPECT_EQ(RaisedErrorNumber([] { TextToDouble("1,5"); }), kTypeMismatch);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-#include "tests/exports/tiny_grid.h"
+#include "tests/support/tiny_grid.h"
 
 #include <string_view>
+
+#include "tests/support/zmap_lines.h"
 
 namespace exports_test {
 
@@ -24,30 +26,13 @@ namespace {
 
 std::string WindowGolden(std::string_view format) {
     if (format == "ZMAP GRID") {
-        return "!\n"
-               "! FILE NAME : Depth\n"
-               "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
-               "! FORMATTED FILE CREATION TIME: 9:05\n"
-               "!\n"
-               "@Depth HEADER, GRID, 5\n"
-               "15 , 0.10000000E+31,  , 7 , 1\n"
-               "2, 2, 1037.5, 1062.5, 5010, 5030\n"
-               "25, 0. , 0.\n"
-               "@\n"
+        return support::ZmapGridStamp("Depth") +
+               support::ZmapGridHeader("Depth", "2, 2, 1037.5, 1062.5, 5010, 5030", "25, 0. , 0.") +
                " -2.0000000E+00 2.50000000E+02\n"
                " 0.10000000E+31 3.25000000E+00\n";
     }
     if (format == "ZMAP XYZ") {
-        return "!\n"
-               "!     FILE NAME :  Depth\n"
-               "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
-               "!     FORMATTED FILE CREATION TIME:   9:05\n"
-               "!\n"
-               "@Depth HEADER                    ,      DATA,      80,       1\n"
-               " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0\n"
-               " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
-               " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
-               "@\n"
+        return support::ZmapXyzStamp("Depth") + support::ZmapXyzHeader("Depth") +
                "1.03750000E+03 5.03000000E+03 -2.0000000E+00\n"
                "1.03750000E+03 5.01000000E+03 2.50000000E+02\n"
                "1.06250000E+03 5.03000000E+03 0.10000000E+31\n"
@@ -65,31 +50,14 @@ std::string TinyGolden(const ExportChoice& choice) {
     const std::string_view format = choice.format;
     if (choice.subset) return WindowGolden(format);
     if (format == "ZMAP GRID") {
-        return "!\n"
-               "! FILE NAME : Depth\n"
-               "! FORMATTED FILE CREATION DATE: Feb 22 2005\n"
-               "! FORMATTED FILE CREATION TIME: 9:05\n"
-               "!\n"
-               "@Depth HEADER, GRID, 5\n"
-               "15 , 0.10000000E+31,  , 7 , 1\n"
-               "2, 3, 1012.5, 1062.5, 5010, 5030\n"
-               "25, 0. , 0.\n"
-               "@\n"
+        return support::ZmapGridStamp("Depth") +
+               support::ZmapGridHeader("Depth", "2, 3, 1012.5, 1062.5, 5010, 5030", "25, 0. , 0.") +
                " 1.50000000E+00 0.00000000E+00\n"
                " -2.0000000E+00 2.50000000E+02\n"
                " 0.10000000E+31 3.25000000E+00\n";
     }
     if (format == "ZMAP XYZ") {
-        return "!\n"
-               "!     FILE NAME :  Depth\n"
-               "!     FORMATTED FILE CREATION DATE:  Feb 22 2005\n"
-               "!     FORMATTED FILE CREATION TIME:   9:05\n"
-               "!\n"
-               "@Depth HEADER                    ,      DATA,      80,       1\n"
-               " X (EASTING)         , 1, 1, 1,  1, 15, 5,  0.1000000E+31,            , 15, 5, 0\n"
-               " Y (NORTHING)        , 2, 2, 1, 16, 30, 5,  0.1000000E+31,            , 15, 5, 0\n"
-               " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0\n"
-               "@\n"
+        return support::ZmapXyzStamp("Depth") + support::ZmapXyzHeader("Depth") +
                "1.01250000E+03 5.03000000E+03 1.50000000E+00\n"
                "1.01250000E+03 5.01000000E+03 0.00000000E+00\n"
                "1.03750000E+03 5.03000000E+03 -2.0000000E+00\n"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hosts/headless/raster/memory_raster_source.h"
-#include "tests/exports/export_session.h"
+#include "tests/support/export_session.h"
 
 namespace exports_test {
 

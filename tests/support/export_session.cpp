@@ -1,4 +1,4 @@
-#include "tests/exports/export_session.h"
+#include "tests/support/export_session.h"
 
 #include <algorithm>
 #include <limits>
