@@ -15,9 +15,11 @@
 #include <string>
 
 #include "contract/host_contract.h"
+#include "hosts/common/scripted_export.h"
 #include "hosts/qgis/carto/qgis_application.h"
 #include "hosts/qgis/plugin/plugin_identity.h"
 #include "hosts/qgis/plugin/user_settings.h"
+#include "hosts/qgis/processing/tallowmere_provider.h"
 #include "hosts/qgis/tool/button_map_tool.h"
 #include "hosts/qt/qt_backends.h"
 #include "platform/com/com_error.h"
@@ -63,6 +65,7 @@ void TallowmerePlugin::initGui() {
         platform::SetThreadLimit(QgsApplication::maxThreads());
         button_.emplace(host::AddInLibraryPath(), tallowmere::kClsTallowmereProgId, application_.Get());
         AddButton();
+        provider_held_ = HoldProcessingProvider();
     } catch (const platform::ComError& error) {
         Tell(tr("The Tallowmere button cannot be added: %1 (error %2)")
                  .arg(QString::fromStdString(error.Description()))
@@ -100,6 +103,15 @@ void TallowmerePlugin::AddButton() {
 
 void TallowmerePlugin::Click() {
     QgsMapCanvas* canvas = iface_->mapCanvas();
+    const host::ExportSlot slot;
+    if (!slot.Held()) {
+        action_->setChecked(canvas->mapTool() == tool_);
+        if (QgsMessageBar* bar = iface_->messageBar()) {
+            bar->pushMessage(PluginName(), tr("The button is not available now: %1.").arg(host::ExportSlot::kBusy),
+                             Qgis::MessageLevel::Warning);
+        }
+        return;
+    }
     if (canvas->mapTool() != tool_) canvas->setMapTool(tool_);
     action_->setChecked(true);  // a click on the checked action would uncheck it
     const platform::HRESULT result = button_->Command().OnClick();
@@ -117,6 +129,8 @@ void TallowmerePlugin::Tell(const QString& text) {
 void TallowmerePlugin::unload() {
     if (!started_) return;
     started_ = false;
+    if (provider_held_) ReleaseProcessingProvider();
+    provider_held_ = false;
     if (!tool_.isNull()) {
         if (QgsMapCanvas* canvas = iface_->mapCanvas(); canvas != nullptr && canvas->mapTool() == tool_) {
             canvas->unsetMapTool(tool_);

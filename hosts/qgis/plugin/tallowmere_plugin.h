@@ -38,7 +38,9 @@ class ButtonMapTool;
 // category (also its object name) with one checkable action (object name the command's name, text its caption, tooltip
 // and status tip its tooltip and message, the project's icon), the same action in the Raster menu under the category.
 // Triggering the action makes the button the canvas's map tool and calls OnClick; another tool taking over unchecks it.
-// The boxes' number texts follow QGIS's locale.
+// The click holds the process's one export place (host::ExportSlot): while a Processing algorithm
+// of the add-in runs, it is refused with a note on the message bar. The boxes' number texts follow
+// QGIS's locale. initGui holds the Processing provider too (HoldProcessingProvider).
 //
 // unload takes all of it away again, in the reverse order, down to the add-in's library, which
 // the process unloads once nothing uses it.
@@ -69,6 +71,7 @@ private:
     QPointer<QToolBar> toolbar_;
     QPointer<QAction> action_;
     QPointer<ButtonMapTool> tool_;
+    bool provider_held_ = false;
 };
 
 }  // namespace qgishost
