@@ -167,8 +167,8 @@ QString ExportAlgorithm::group() const { return QStringLiteral("Grid Conversion 
 QString ExportAlgorithm::groupId() const { return QStringLiteral("gridconversion"); }
 
 QStringList ExportAlgorithm::tags() const {
-    return {QStringLiteral("zmap"), QStringLiteral("gxf"), QStringLiteral("ascii"), QStringLiteral("grid"),
-            QStringLiteral("export"), QStringLiteral("convert")};
+    return {QStringLiteral("zmap"), QStringLiteral("gxf"),    QStringLiteral("ascii"),
+            QStringLiteral("grid"), QStringLiteral("export"), QStringLiteral("convert")};
 }
 
 QString ExportAlgorithm::shortHelpString() const {
@@ -199,8 +199,8 @@ void ExportAlgorithm::initAlgorithm(const QVariantMap&) {
     addParameter(new QgsProcessingParameterExtent(kExtent, QStringLiteral("Subset extent"), QVariant(), true));
     addParameter(new QgsProcessingParameterString(kLayerName, QStringLiteral("Layer name in the file's header"),
                                                   QVariant(), false, true));
-    addParameter(new QgsProcessingParameterFileDestination(
-        kOutput, QStringLiteral("Output file"), QStringLiteral("DATA file (*.%1)").arg(names.extension)));
+    addParameter(new QgsProcessingParameterFileDestination(kOutput, QStringLiteral("Output file"),
+                                                           QStringLiteral("DATA file (*.%1)").arg(names.extension)));
 }
 
 ExportAlgorithm* ExportAlgorithm::createInstance() const { return new ExportAlgorithm(format_); }

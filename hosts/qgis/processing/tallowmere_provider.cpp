@@ -31,8 +31,8 @@ QString TallowmereProvider::longName() const {
 QIcon TallowmereProvider::icon() const { return QIcon(PluginIconPath()); }
 
 void TallowmereProvider::loadAlgorithms() {
-    for (const std::string_view format : {tallowmere::kZmapGridFormat, tallowmere::kZmapXyzFormat,
-                                          tallowmere::kGxfFormat}) {
+    for (const std::string_view format :
+         {tallowmere::kZmapGridFormat, tallowmere::kZmapXyzFormat, tallowmere::kGxfFormat}) {
         addAlgorithm(new ExportAlgorithm(format));
     }
 }
@@ -56,7 +56,8 @@ void ReleaseProcessingProvider() {
     assert(holders > 0);
     if (holders <= 0 || --holders > 0) return;
     if (!registered.isNull()) {
-        if (QgsProcessingRegistry* registry = QgsApplication::processingRegistry()) registry->removeProvider(registered);
+        if (QgsProcessingRegistry* registry = QgsApplication::processingRegistry())
+            registry->removeProvider(registered);
     }
     registered.clear();
 }
