@@ -5,7 +5,8 @@ the whole grid in the three formats through the export dialog and the save dialo
 Subset, clicks Interactive, drags a rectangle on the map, exports the subset the tool wrote into
 the extent boxes in the three formats; then it does it once more with the map in another
 coordinate system and rotated, and presses Cancel. Last it exports a large raster and looks at
-the progress dialog. Every modal window is waited for by polling the active modal widget;
+the progress dialog. Then it opens the Processing toolbox and runs the GXF algorithm from its
+dialog. Every modal window is waited for by polling the active modal widget;
 nothing waits a fixed time. What it did and saw goes to TALLOWMERE_RESULT as JSON, the
 screenshots into TALLOWMERE_SCREENSHOTS; then it quits QGIS.
 """
@@ -15,12 +16,12 @@ import os
 import time
 import traceback
 
-from qgis.PyQt.QtCore import QEvent, QPoint, Qt, QTimer
+from qgis.PyQt.QtCore import QEvent, QModelIndex, QPoint, Qt, QTimer
 from qgis.PyQt.QtGui import QMouseEvent
 from qgis.PyQt.QtTest import QTest
-from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QGroupBox, QLabel,
-                                 QLineEdit, QListView, QMessageBox, QProgressBar, QPushButton, QRadioButton, QStyle,
-                                 QStyleOptionButton, QToolBar)
+from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QDockWidget, QFileDialog,
+                                 QGroupBox, QLabel, QLineEdit, QListView, QMessageBox, QProgressBar, QPushButton,
+                                 QRadioButton, QStyle, QStyleOptionButton, QTextEdit, QToolBar, QTreeView)
 from qgis.core import QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY, QgsProject
 from qgis.gui import QgsRubberBand
 from qgis.utils import iface
@@ -235,6 +236,47 @@ def drag_subset(dialog, layer, shot):
     result.setdefault("dragged_boxes", []).append(result["boxes"])
 
 
+def algorithm_from_the_toolbox(layer, algorithm_id, path):
+    """Opens the Processing toolbox with its action, double-clicks `algorithm_id` in its tree,
+    fills the algorithm dialog's INPUT with `layer` and OUTPUT with `path`, takes a screenshot,
+    runs it and closes the dialog; what the dialog said goes into the result."""
+    window = iface.mainWindow()
+    child(window, QAction, "toolboxAction").setChecked(True)
+    toolbox = child(window, QDockWidget, "ProcessingToolbox")
+    tree = toolbox.findChild(QTreeView, "algorithmTree")
+    yield Wait("the toolbox shown", lambda: toolbox.isVisible())
+    tree.setFilterString(algorithm_id)
+
+    def indexes(parent):
+        for row in range(tree.model().rowCount(parent)):
+            index = tree.model().index(row, 0, parent)
+            yield index
+            yield from indexes(index)
+
+    found = [i for i in indexes(QModelIndex())
+             if tree.algorithmForIndex(i) is not None and tree.algorithmForIndex(i).id() == algorithm_id]
+    if not found:
+        raise RuntimeError("the toolbox lists no " + algorithm_id)
+    tree.expandAll()
+    tree.setCurrentIndex(found[0])
+    tree.scrollTo(found[0])
+    QApplication.processEvents()
+    at = tree.visualRect(found[0]).center()
+    yield Act(lambda: QTest.mouseDClick(tree.viewport(), Qt.LeftButton, Qt.NoModifier, at))
+    yield Wait("the algorithm dialog", lambda: type(modal()).__name__ == "AlgorithmDialog")
+    dialog = modal()
+    dialog.setGeometry(200, 100, 860, 640)
+    dialog.mainWidget().setParameters({"INPUT": layer.id(), "OUTPUT": path})
+    result["algorithm_dialog_title"] = dialog.windowTitle()
+    screenshot("algorithm-dialog.png")
+    yield Act(lambda: click(dialog.runButton()))
+    yield Wait("the algorithm's file", lambda: os.path.exists(path))
+    result["algorithm_log"] = dialog.findChild(QTextEdit, "txtLog").toPlainText()
+    yield Act(lambda: click(dialog.buttonBox().button(QDialogButtonBox.Close)))
+    yield Wait("the algorithm dialog closed", lambda: modal() is None)
+    result["algorithm_export"] = {"id": algorithm_id, "format": "GXF ASCII", "path": path}
+
+
 def scenario():
     window = iface.mainWindow()
     window.setGeometry(0, 0, 1280, 900)  # Xvfb has no window manager to maximise it
@@ -334,6 +376,8 @@ def scenario():
     yield from export(dialog, "ZMAP GRID", os.path.join(OUT, "large.dat"), progress())
     yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
     yield Wait("the dialog gone", lambda: modal() is None)
+
+    yield from algorithm_from_the_toolbox(layer, "tallowmere:gxf", os.path.join(OUT, "algorithm.gxf"))
 
 
 # Held here: the timers hold their bound methods only weakly.

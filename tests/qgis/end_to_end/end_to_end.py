@@ -57,6 +57,26 @@ unknownCrsBehavior=NoAction
 """)
 
 
+def algorithm_failures(result, command, sample, out):
+    """What is wrong with the algorithm run from the toolbox: its file must be the command's."""
+    export = result.get("algorithm_export")
+    if export is None:
+        return ["the algorithm dialog did not run"]
+    failures = []
+    if result.get("algorithm_dialog_title") != "Convert to GXF ASCII":
+        failures.append("the algorithm dialog's title is %r" % result.get("algorithm_dialog_title"))
+    ours = os.path.join(out, "command-algorithm.gxf")
+    run = subprocess.run([command, "export", "-f", export["format"], "--layer-name", result["layer_name"], sample, ours],
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if run.returncode != 0:
+        failures.append("the command failed: " + run.stdout.decode(errors="replace"))
+    elif masked(export["path"]) != masked(ours):
+        failures.append("%s differs from %s; the dialog's log: %s" % (export["path"], ours, result.get("algorithm_log")))
+    else:
+        print("same as the command:", os.path.basename(export["path"]))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qgis", default="qgis")
@@ -160,8 +180,9 @@ def main():
             print("same as the command:", os.path.basename(export["path"]))
     if len(result["exports"]) != 7:
         failures.append("%d exports instead of 7" % len(result["exports"]))
+    failures += algorithm_failures(result, args.command, sample, out)
     for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "rubber-band-turned.png",
-                 "progress-dialog.png"):
+                 "progress-dialog.png", "algorithm-dialog.png"):
         if not os.path.exists(os.path.join(screenshots, shot)):
             failures.append("no screenshot " + shot)
 
