@@ -262,9 +262,23 @@ def algorithm_from_the_toolbox(layer, algorithm_id, path):
     tree.scrollTo(found[0])
     QApplication.processEvents()
     at = tree.visualRect(found[0]).center()
-    yield Act(lambda: QTest.mouseDClick(tree.viewport(), Qt.LeftButton, Qt.NoModifier, at))
-    yield Wait("the algorithm dialog", lambda: type(modal()).__name__ == "AlgorithmDialog")
-    dialog = modal()
+
+    def double_click():
+        # As the window system sends it (QTest's double click gives the tree no doubleClicked).
+        viewport = tree.viewport()
+        mouse(viewport, QEvent.MouseButtonPress, Qt.LeftButton, Qt.LeftButton, at)
+        mouse(viewport, QEvent.MouseButtonRelease, Qt.LeftButton, Qt.NoButton, at)
+        mouse(viewport, QEvent.MouseButtonDblClick, Qt.LeftButton, Qt.LeftButton, at)
+        mouse(viewport, QEvent.MouseButtonRelease, Qt.LeftButton, Qt.NoButton, at)
+
+    def shown_dialog():
+        # The toolbox shows the dialog before its exec_, so it is not the active modal widget.
+        shown = [w for w in QApplication.topLevelWidgets() if type(w).__name__ == "AlgorithmDialog" and w.isVisible()]
+        return shown[0] if shown else None
+
+    yield Act(double_click)
+    yield Wait("the algorithm dialog", lambda: shown_dialog() is not None)
+    dialog = shown_dialog()
     dialog.setGeometry(200, 100, 860, 640)
     dialog.mainWidget().setParameters({"INPUT": layer.id(), "OUTPUT": path})
     result["algorithm_dialog_title"] = dialog.windowTitle()
@@ -273,7 +287,7 @@ def algorithm_from_the_toolbox(layer, algorithm_id, path):
     yield Wait("the algorithm's file", lambda: os.path.exists(path))
     result["algorithm_log"] = dialog.findChild(QTextEdit, "txtLog").toPlainText()
     yield Act(lambda: click(dialog.buttonBox().button(QDialogButtonBox.Close)))
-    yield Wait("the algorithm dialog closed", lambda: modal() is None)
+    yield Wait("the algorithm dialog closed", lambda: shown_dialog() is None)
     result["algorithm_export"] = {"id": algorithm_id, "format": "GXF ASCII", "path": path}
 
 
