@@ -291,6 +291,42 @@ def algorithm_from_the_toolbox(layer, algorithm_id, path):
     result["algorithm_export"] = {"id": algorithm_id, "format": "GXF ASCII", "path": path}
 
 
+def one_export_at_a_time(layer, button, action):
+    """An algorithm started while the button's dialog is open fails, and a click of the button
+    while an algorithm runs is refused with a note on the message bar; neither writes a file."""
+    import processing
+    from qgis.core import QgsProcessingFeedback
+
+    seen = result.setdefault("one_at_a_time", {})
+    busy = os.path.join(OUT, "busy.gxf")
+    yield Act(lambda: click(button))
+    yield Wait("the export dialog", lambda: modal_named("frmTallowmere"))
+    dialog = modal()
+    try:
+        processing.run("tallowmere:gxf", {"INPUT": layer.id(), "OUTPUT": busy})
+        seen["algorithm_during_the_dialog"] = "no error"
+    except Exception as error:
+        seen["algorithm_during_the_dialog"] = str(error)
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
+    yield Wait("the dialog gone", lambda: modal() is None)
+
+    feedback = QgsProcessingFeedback()
+    notes = []
+
+    def click_once(progress):
+        if not notes and progress > 0:
+            action.trigger()
+            item = iface.messageBar().currentItem()
+            notes.append(item.text() if item is not None else "no note")
+            notes.append(modal() is None)
+
+    feedback.progressChanged.connect(click_once)
+    processing.run("tallowmere:gxf", {"INPUT": layer.id(), "OUTPUT": os.path.join(OUT, "while-clicked.gxf")},
+                   feedback=feedback)
+    seen["click_during_the_algorithm"] = notes
+    seen["busy_file"] = os.path.exists(busy)
+
+
 def scenario():
     window = iface.mainWindow()
     window.setGeometry(0, 0, 1280, 900)  # Xvfb has no window manager to maximise it
@@ -392,6 +428,7 @@ def scenario():
     yield Wait("the dialog gone", lambda: modal() is None)
 
     yield from algorithm_from_the_toolbox(layer, "tallowmere:gxf", os.path.join(OUT, "algorithm.gxf"))
+    yield from one_export_at_a_time(layer, button, action)
 
 
 # Held here: the timers hold their bound methods only weakly.

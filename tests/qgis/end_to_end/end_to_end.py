@@ -74,6 +74,16 @@ def algorithm_failures(result, command, sample, out):
         failures.append("%s differs from %s; the dialog's log: %s" % (export["path"], ours, result.get("algorithm_log")))
     else:
         print("same as the command:", os.path.basename(export["path"]))
+    busy = "another Tallowmere export is running in this program"
+    seen = result.get("one_at_a_time", {})
+    if busy not in seen.get("algorithm_during_the_dialog", ""):
+        failures.append("an algorithm run while the button's dialog was open said %r"
+                        % seen.get("algorithm_during_the_dialog"))
+    if seen.get("busy_file") is not False:
+        failures.append("the algorithm run while the button's dialog was open wrote a file")
+    clicked = seen.get("click_during_the_algorithm", [])
+    if len(clicked) != 2 or busy not in clicked[0] or clicked[1] is not True:
+        failures.append("a click of the button while an algorithm ran gave %r" % clicked)
     return failures
 
 
