@@ -26,10 +26,11 @@ constexpr const char* kCommandUsage =
 
 constexpr const char* kExportHelp =
     "\n"
-    "Writes the first band of INPUT, any raster GDAL reads, to OUTPUT as a ZMAP\n"
-    "grid, a ZMAP XYZ point file or a GXF grid, whole or for a rectangle snapped to\n"
-    "whole cells. The add-in's export dialog is answered as a person would answer\n"
-    "it; each of its message boxes is printed on stderr as one line.\n"
+    "Writes the first band of INPUT (or band BAND), any raster GDAL reads, to\n"
+    "OUTPUT as a ZMAP grid, a ZMAP XYZ point file or a GXF grid, whole or for a\n"
+    "rectangle snapped to whole cells. The add-in's export dialog is answered as a\n"
+    "person would answer it; each of its message boxes is printed on stderr as one\n"
+    "line.\n"
     "\n"
     "  -f, --format FORMAT   \"ZMAP GRID\" (the default), \"ZMAP XYZ\" or \"GXF ASCII\",\n"
     "                        or zmap-grid, zmap-xyz, gxf, in any letter case\n"
