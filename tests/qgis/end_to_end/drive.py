@@ -283,12 +283,26 @@ def algorithm_from_the_toolbox(layer, algorithm_id, path):
     dialog.mainWidget().setParameters({"INPUT": layer.id(), "OUTPUT": path})
     result["algorithm_dialog_title"] = dialog.windowTitle()
     screenshot("algorithm-dialog.png")
-    yield Act(lambda: click(dialog.runButton()))
-    yield Wait("the algorithm's file", lambda: os.path.exists(path))
+    # The algorithm runs on the main thread within the click; the dialog's log lets events (and
+    # so these steps) run meanwhile, and the file is in place before the dialog has finished.
+    ran = []
+    yield Act(lambda: (click(dialog.runButton()), ran.append(True)))
+    yield Wait("the algorithm's run to end", lambda: bool(ran) or python_error())
+    if not os.path.exists(path):
+        raise RuntimeError("the algorithm wrote no " + path)
     result["algorithm_log"] = dialog.findChild(QTextEdit, "txtLog").toPlainText()
     yield Act(lambda: click(dialog.buttonBox().button(QDialogButtonBox.Close)))
     yield Wait("the algorithm dialog closed", lambda: shown_dialog() is None)
     result["algorithm_export"] = {"id": algorithm_id, "format": "GXF ASCII", "path": path}
+
+
+def python_error():
+    """Raises with the text of QGIS's window for a Python error when one is shown."""
+    shown = modal()
+    if shown is not None and shown.objectName() == "QgsMessageViewer":
+        raise RuntimeError("QGIS shows a Python error: " + " ".join(
+            edit.toPlainText() for edit in shown.findChildren(QTextEdit)))
+    return False
 
 
 def one_export_at_a_time(layer, button, action):
@@ -308,7 +322,7 @@ def one_export_at_a_time(layer, button, action):
     except Exception as error:
         seen["algorithm_during_the_dialog"] = str(error)
     yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
-    yield Wait("the dialog gone", lambda: modal() is None)
+    yield Wait("the dialog gone", lambda: modal() is None or python_error())
 
     feedback = QgsProcessingFeedback()
     notes = []
