@@ -294,6 +294,10 @@ def algorithm_from_the_toolbox(layer, algorithm_id, path):
     yield Act(lambda: click(dialog.buttonBox().button(QDialogButtonBox.Close)))
     yield Wait("the algorithm dialog closed", lambda: shown_dialog() is None)
     result["algorithm_export"] = {"id": algorithm_id, "format": "GXF ASCII", "path": path}
+    from qgis.core import QgsApplication
+    result["providers"] = [p.id() for p in QgsApplication.processingRegistry().providers() if "tallowmere" in p.id()]
+    import qgis.utils
+    result["python_plugins"] = list(qgis.utils.active_plugins)
 
 
 def python_error():

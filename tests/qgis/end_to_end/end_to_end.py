@@ -1,7 +1,7 @@
 """The end-to-end test of the QGIS plugin: real QGIS on a virtual display, driven by drive.py,
 and every file it exported compared with what `tallowmere export` writes for the same request.
 
-Usage: end_to_end.py [--qgis QGIS] [--xvfb-run XVFB_RUN] --plugin-dir DIR --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
+Usage: end_to_end.py [--qgis QGIS] [--xvfb-run XVFB_RUN] --plugin-dir DIR [--python-plugin-dir DIR] --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
                      --work WORK
 
 QGIS runs in a fresh profile under WORK with the plugin enabled and the sample raster loaded;
@@ -37,7 +37,7 @@ def sanitized(preload):
     return ["env", "LD_PRELOAD=" + preload, "ASAN_OPTIONS=" + (options + ":" if options else "") + "detect_leaks=0"]
 
 
-def write_profile(profile, plugin_dir):
+def write_profile(profile, plugin_dir, python_plugins=None):
     settings = os.path.join(profile, "profiles", "default", "QGIS")
     os.makedirs(settings)
     with open(os.path.join(settings, "QGIS3.ini"), "w") as ini:
@@ -55,9 +55,14 @@ globalLocale=en_US
 [Projections]
 unknownCrsBehavior=NoAction
 """)
+        if python_plugins:
+            ini.write("""
+[PythonPlugins]
+tallowmere_processing=true
+""")
 
 
-def algorithm_failures(result, command, sample, out):
+def algorithm_failures(result, command, sample, out, with_python_plugin):
     """What is wrong with the algorithm run from the toolbox: its file must be the command's."""
     export = result.get("algorithm_export")
     if export is None:
@@ -74,6 +79,11 @@ def algorithm_failures(result, command, sample, out):
         failures.append("%s differs from %s; the dialog's log: %s" % (export["path"], ours, result.get("algorithm_log")))
     else:
         print("same as the command:", os.path.basename(export["path"]))
+    # With the Python plugin enabled beside the C++ one, the provider is still there once.
+    if with_python_plugin and "tallowmere_processing" not in result.get("python_plugins", []):
+        failures.append("the Python plugin tallowmere_processing is not active: %r" % result.get("python_plugins"))
+    if result.get("providers") != ["tallowmere"]:
+        failures.append("the Tallowmere providers in QGIS's registry are %r" % result.get("providers"))
     busy = "another Tallowmere export is running in this program"
     seen = result.get("one_at_a_time", {})
     if busy not in seen.get("algorithm_during_the_dialog", ""):
@@ -93,6 +103,7 @@ def main():
     parser.add_argument("--xvfb-run", default="xvfb-run")
     parser.add_argument("--preload", help="a library QGIS is started with (the sanitizers' runtime)")
     parser.add_argument("--plugin-dir", required=True)
+    parser.add_argument("--python-plugin-dir", help="where the Python plugin tallowmere_processing is, enabled too")
     parser.add_argument("--command", required=True)
     parser.add_argument("--addin", required=True)
     parser.add_argument("--make-sample", required=True)
@@ -105,7 +116,7 @@ def main():
     out, screenshots, profile, config = (os.path.join(work, d) for d in ("out", "screenshots", "profile", "config"))
     for folder in (out, screenshots, config):
         os.makedirs(folder)
-    write_profile(profile, os.path.abspath(args.plugin_dir))
+    write_profile(profile, os.path.abspath(args.plugin_dir), args.python_plugin_dir)
     sample = os.path.join(work, "sample-dem.tif")
     subprocess.run([args.make_sample, sample], check=True, stdout=subprocess.DEVNULL)
     large = os.path.join(work, "large.tif")
@@ -114,6 +125,8 @@ def main():
     result_file = os.path.join(work, "result.json")
     environment = dict(os.environ, XDG_CONFIG_HOME=config, TALLOWMERE_OUT=out, TALLOWMERE_RESULT=result_file,
                        TALLOWMERE_SCREENSHOTS=screenshots, TALLOWMERE_BIG_RASTER=large, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    if args.python_plugin_dir:
+        environment["QGIS_PLUGINPATH"] = os.path.abspath(args.python_plugin_dir)
     qgis = subprocess.run(
         [args.xvfb_run, "-a", "-s", "-screen 0 1280x900x24"] + sanitized(args.preload) + [args.qgis, "--profiles-path", profile, "--nologo",
          "--noversioncheck", sample, "--code", os.path.join(HERE, "drive.py")],
@@ -190,7 +203,7 @@ def main():
             print("same as the command:", os.path.basename(export["path"]))
     if len(result["exports"]) != 7:
         failures.append("%d exports instead of 7" % len(result["exports"]))
-    failures += algorithm_failures(result, args.command, sample, out)
+    failures += algorithm_failures(result, args.command, sample, out, args.python_plugin_dir is not None)
     for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "rubber-band-turned.png",
                  "progress-dialog.png", "algorithm-dialog.png"):
         if not os.path.exists(os.path.join(screenshots, shot)):
