@@ -10,6 +10,10 @@
 #   lib/qgis/plugins/libtallowmere_qgis.so  the QGIS plugin, alone in its folder: QGIS's own
 #                                         plugin folder in an installation into QGIS's prefix
 #                                         (lib/qgis/libtallowmere_qgis.so in the build)
+#   share/qgis/python/plugins/tallowmere_processing/  the Python plugin that brings the plugin's
+#                                         Processing provider to qgis_process, beside QGIS's own
+#                                         Python plugins; it loads the plugin module by its path
+#                                         relative to its own folder
 #
 # `cmake --install build --prefix P` gives a working P/bin/tallowmere; the default prefix is
 # QGIS's own (/usr for Debian's QGIS) when QGIS's development files are found, so that QGIS finds
@@ -21,14 +25,20 @@ set(TALLOWMERE_LIBRARY_DIR "lib/tallowmere")
 # which QGIS looks for C++ plugins (as QGIS's own build recorded it in qgsconfig.h).
 set(TALLOWMERE_QGIS_PLUGIN_BUILD_DIR "lib/qgis")
 set(TALLOWMERE_QGIS_PLUGIN_DIR "lib/qgis/plugins")
+set(qgis_data_dir "share/qgis")
 if(QGIS_FOUND)
-  file(STRINGS ${QGIS_INCLUDE_DIR}/qgsconfig.h qgis_config REGEX "^#define (CMAKE_INSTALL_PREFIX|QGIS_PLUGIN_SUBDIR) ")
+  file(STRINGS ${QGIS_INCLUDE_DIR}/qgsconfig.h qgis_config
+       REGEX "^#define (CMAKE_INSTALL_PREFIX|QGIS_PLUGIN_SUBDIR|QGIS_DATA_SUBDIR) ")
   string(REGEX REPLACE ".*CMAKE_INSTALL_PREFIX \"([^\"]*)\".*" "\\1" QGIS_PREFIX "${qgis_config}")
   string(REGEX REPLACE ".*QGIS_PLUGIN_SUBDIR \"([^\"]*)\".*" "\\1" TALLOWMERE_QGIS_PLUGIN_DIR "${qgis_config}")
+  string(REGEX REPLACE ".*QGIS_DATA_SUBDIR \"([^\"]*)\".*" "\\1" qgis_data_dir "${qgis_config}")
   if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
     set(CMAKE_INSTALL_PREFIX ${QGIS_PREFIX} CACHE PATH "Install prefix: QGIS's own, so that QGIS finds the plugin" FORCE)
   endif()
 endif()
+
+# QGIS's own Python plugins' folder, in the build and under the prefix.
+set(TALLOWMERE_QGIS_PYTHON_PLUGIN_DIR "${qgis_data_dir}/python/plugins")
 
 # The run paths that lead each binary to the libraries' folder, from where it lies.
 file(RELATIVE_PATH libraries_from_programs "/${TALLOWMERE_PROGRAM_DIR}" "/${TALLOWMERE_LIBRARY_DIR}")
@@ -54,7 +64,23 @@ function(tallowmere_install_rules)
       BUILD_RPATH "$ORIGIN/${libraries_from_built_plugin}"
       INSTALL_RPATH "$ORIGIN/${libraries_from_plugin}")
     install(TARGETS tallowmere_qgis LIBRARY DESTINATION ${TALLOWMERE_QGIS_PLUGIN_DIR} COMPONENT qgis)
+    tallowmere_processing_shim()
   endif()
+endfunction()
+
+# The Python plugin tallowmere_processing, made in the build's Python plugins folder and installed
+# in QGIS's, each copy naming the plugin module by its path from there.
+function(tallowmere_processing_shim)
+  set(shim_source ${PROJECT_SOURCE_DIR}/hosts/qgis/processing/python)
+  set(shim_dir ${TALLOWMERE_QGIS_PYTHON_PLUGIN_DIR}/tallowmere_processing)
+  set(module_file "libtallowmere_qgis${CMAKE_SHARED_MODULE_SUFFIX}")
+  configure_file(${shim_source}/metadata.txt.in ${CMAKE_BINARY_DIR}/${shim_dir}/metadata.txt @ONLY)
+  file(RELATIVE_PATH TALLOWMERE_SHIM_MODULE "/${shim_dir}" "/${TALLOWMERE_QGIS_PLUGIN_BUILD_DIR}/${module_file}")
+  configure_file(${shim_source}/__init__.py.in ${CMAKE_BINARY_DIR}/${shim_dir}/__init__.py @ONLY)
+  file(RELATIVE_PATH TALLOWMERE_SHIM_MODULE "/${shim_dir}" "/${TALLOWMERE_QGIS_PLUGIN_DIR}/${module_file}")
+  configure_file(${shim_source}/__init__.py.in ${CMAKE_CURRENT_BINARY_DIR}/installed_shim/__init__.py @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/${shim_dir}/metadata.txt ${CMAKE_CURRENT_BINARY_DIR}/installed_shim/__init__.py
+          DESTINATION ${shim_dir} COMPONENT qgis)
 endfunction()
 
 # cpack -G DEB: one package with the command and the plugin. Its dependencies come from the

@@ -4,6 +4,7 @@
 #   bin/tallowmere, bin/tallowmere-make-sample     the command and the sample's generator
 #   LIBRARY_DIR/libtallowmere.so, ..._platform.so  the add-in and its platform library
 #   PLUGIN_DIR/libtallowmere_qgis.so               the QGIS plugin, alone in its folder (when built)
+#   SHIM_DIR/metadata.txt, SHIM_DIR/__init__.py     the Python plugin of its Processing provider
 #
 # With PREFIX, the build is installed there and the installed command must load its platform
 # library and its add-in from the prefix, not from the build, and export the sample raster to
@@ -11,7 +12,8 @@
 # which it finds the add-in. With PACKAGES, the package is made there and must hold exactly those
 # files under /usr.
 #   cmake -DBUILD=... (-DPREFIX=... -DBUILT_COMMAND=... | -DPACKAGES=... -DDPKG_DEB=...)
-#         -DLIBRARY_DIR=lib/tallowmere [-DPLUGIN_DIR=lib/qgis/plugins] -P installation.cmake
+#         -DLIBRARY_DIR=lib/tallowmere [-DPLUGIN_DIR=lib/qgis/plugins
+#         -DSHIM_DIR=share/qgis/python/plugins/tallowmere_processing] -P installation.cmake
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -24,7 +26,7 @@ endfunction()
 set(files bin/tallowmere bin/tallowmere-make-sample ${LIBRARY_DIR}/libtallowmere.so
           ${LIBRARY_DIR}/libtallowmere_platform.so)
 if(PLUGIN_DIR)
-  list(APPEND files ${PLUGIN_DIR}/libtallowmere_qgis.so)
+  list(APPEND files ${PLUGIN_DIR}/libtallowmere_qgis.so ${SHIM_DIR}/metadata.txt ${SHIM_DIR}/__init__.py)
 endif()
 
 if(PACKAGES)

@@ -75,10 +75,18 @@ std::optional<std::array<double, 6>> ReadGeoTransform(GDALDatasetH dataset) {
     return gt;
 }
 
-GDALRasterBandH FirstBand(const std::string& path, GDALDatasetH dataset) {
-    if (GDALGetRasterCount(dataset) < 1) throw std::runtime_error(path + ": the file holds no raster band");
-    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
-    if (band == nullptr) throw std::runtime_error(path + ": " + LastGdalMessage("its first band cannot be read"));
+GDALRasterBandH BandOf(const std::string& path, GDALDatasetH dataset, int number) {
+    const int count = GDALGetRasterCount(dataset);
+    if (count < 1) throw std::runtime_error(path + ": the file holds no raster band");
+    if (number < 1 || number > count) {
+        throw std::runtime_error(path + ": the file has no band " + std::to_string(number) + "; its bands are 1 to " +
+                                 std::to_string(count));
+    }
+    GDALRasterBandH band = GDALGetRasterBand(dataset, number);
+    if (band == nullptr) {
+        throw std::runtime_error(path + ": " +
+                                 LastGdalMessage(("band " + std::to_string(number) + " cannot be read").c_str()));
+    }
     return band;
 }
 
@@ -87,7 +95,7 @@ CellLayout LayoutOf(const std::string& path, GDALRasterBandH band) {
     const std::optional<CellLayout> layout = CellLayoutOf(type, IsSignedByte(band));
     if (!layout) {
         const char* name = GDALGetDataTypeName(type);
-        throw std::runtime_error(path + ": the first band's cell type " + (name != nullptr ? name : "Unknown") +
+        throw std::runtime_error(path + ": the band's cell type " + (name != nullptr ? name : "Unknown") +
                                  " holds no cells");
     }
     return *layout;
@@ -157,19 +165,19 @@ GdalLibrary::GdalLibrary() {
 
 GdalLibrary::~GdalLibrary() { GDALDestroy(); }
 
-std::shared_ptr<GdalRasterSource> GdalRasterSource::Open(const std::string& path) {
+std::shared_ptr<GdalRasterSource> GdalRasterSource::Open(const std::string& path, int band) {
     CPLErrorReset();
     Dataset dataset(
         GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr));
     if (!dataset)
         throw std::runtime_error("cannot open " + path + " as a raster: " + LastGdalMessage("GDAL gave no reason"));
-    return std::make_shared<GdalRasterSource>(path, std::move(dataset));
+    return std::make_shared<GdalRasterSource>(path, std::move(dataset), band);
 }
 
-GdalRasterSource::GdalRasterSource(std::string path, Dataset dataset)
+GdalRasterSource::GdalRasterSource(std::string path, Dataset dataset, int band)
     : path_(std::move(path)),
       dataset_(std::move(dataset)),
-      band_(FirstBand(path_, dataset_.get())),
+      band_(BandOf(path_, dataset_.get(), band)),
       width_(GDALGetRasterXSize(dataset_.get())),
       height_(GDALGetRasterYSize(dataset_.get())),
       layout_(LayoutOf(path_, band_)),

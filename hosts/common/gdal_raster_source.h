@@ -48,15 +48,17 @@ struct GridPlacement {
     std::string refusal;
 };
 
-// The first band of a raster GDAL opens, as a raster source. Each window is read from GDAL when
-// it is asked for, so an export holds one block of cells, never the raster.
+// One band of a raster GDAL opens (the first unless told another), as a raster source: the
+// exports see it as the raster's first band. Each window is read from GDAL when it is asked for,
+// so an export holds one block of cells, never the raster.
 class GdalRasterSource final : public platform::RasterSource {
 public:
-    // Opens the raster at `path` read-only. Raises std::runtime_error, naming the file, when GDAL
-    // cannot open it as a raster, when it has no band, or when its cell type holds no cells. A
-    // grid that the exports cannot take opens all the same, with its Refusal: a caller checks it
-    // before it hands the source to an export.
-    static std::shared_ptr<GdalRasterSource> Open(const std::string& path);
+    // Opens band `band` (counted from 1) of the raster at `path` read-only. Raises
+    // std::runtime_error, naming the file, when GDAL cannot open it as a raster, when it has no
+    // such band, or when the band's cell type holds no cells. A grid that the exports cannot take
+    // opens all the same, with its Refusal: a caller checks it before it hands the source to an
+    // export.
+    static std::shared_ptr<GdalRasterSource> Open(const std::string& path, int band = 1);
 
     std::int32_t Width() const override { return width_; }
     std::int32_t Height() const override { return height_; }
@@ -84,10 +86,10 @@ public:
     const std::string& Refusal() const noexcept { return placement_.refusal; }
     const std::optional<std::array<double, 6>>& GeoTransform() const noexcept { return geotransform_; }
     int BandCount() const;
-    // The first band's scale and offset, when it declares either; the exports write the cells
-    // as stored.
+    // The band's scale and offset, when it declares either; the exports write the cells as
+    // stored.
     std::optional<std::array<double, 2>> ScaleAndOffset() const;
-    // What masks the first band beyond its no-data value ("an alpha band", "a mask of the whole
+    // What masks the band beyond its no-data value ("an alpha band", "a mask of the whole
     // dataset", "a mask band of its own"); none when nothing does. The exports ignore it.
     std::optional<std::string> MaskBand() const;
     // Whether a read of cells has failed.
@@ -102,7 +104,7 @@ public:
     using Dataset = std::unique_ptr<void, DatasetCloser>;
 
     // Use Open; public only for make_shared.
-    GdalRasterSource(std::string path, Dataset dataset);
+    GdalRasterSource(std::string path, Dataset dataset, int band);
 
 private:
     std::string path_;

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -259,13 +261,58 @@ TEST_F(CommandOptions, InfoTellsWhatTheExportsLeaveAside) {
               "file:        bands.tif (GTiff)\n"
               "width:       4\n"
               "height:      3\n"
-              "bands:       3 (only the first is exported)\n"
+              "bands:       3 (the first is exported; export -b BAND for another)\n"
+              "band 2:      GDAL Int16, no-data none\n"
+              "band 3:      GDAL Int16, no-data none\n"
               "extent:      xmin -0.5  ymin 0  xmax 0.5  ymax 0.375\n"
               "cell size:   0.25 x 0.125\n"
               "pixel type:  Short (6), GDAL Int16\n"
               "no-data:     none; cells are compared with -32769, which no cell holds\n"
               "scale:       0.01, offset -273.15 (the exports write the stored values)\n"
               "mask band:   a mask of the whole dataset (the exports ignore it)\n");
+}
+
+// A raster of three bands whose second holds other cells, cell type and no-data value than the
+// first: -b 2 exports it as a one-band raster of those cells would be exported.
+TEST_F(CommandOptions, BandChoosesTheBandExported) {
+    const std::vector<double> second{7.5, -1.25, 9.0, 12.0, -3.0, 0.5};
+    GDALDatasetH dataset =
+        GDALCreate(GDALGetDriverByName("GTiff"), scratch_.File("bands.tif").c_str(), 3, 2, 3, GDT_Float32, nullptr);
+    ASSERT_NE(dataset, nullptr);
+    std::array<double, 6> geotransform{1000.0, 10.0, 0.0, 2000.0, 0.0, -10.0};
+    EXPECT_EQ(GDALSetGeoTransform(dataset, geotransform.data()), CE_None);
+    for (int band = 1; band <= 3; ++band) {
+        std::vector<float> cells(second.begin(), second.end());
+        for (float& cell : cells) cell = band == 2 ? cell : static_cast<float>(band * 100);
+        EXPECT_EQ(
+            GDALRasterIO(GDALGetRasterBand(dataset, band), GF_Write, 0, 0, 3, 2, cells.data(), 3, 2, GDT_Float32, 0, 0),
+            CE_None);
+    }
+    EXPECT_EQ(GDALSetRasterNoDataValue(GDALGetRasterBand(dataset, 2), -1.25), CE_None);
+    GDALClose(dataset);
+    TestRaster alone;
+    alone.columns = 3;
+    alone.rows = 2;
+    alone.no_data = -1.25;
+    alone.values = second;
+    WriteGeoTiff(scratch_.File("alone.tif"), alone);
+
+    for (const char* format : {"zmap-grid", "zmap-xyz", "gxf"}) {
+        SCOPED_TRACE(format);
+        const std::string chosen = std::string(format) + "-band2.txt";
+        const std::string expected = std::string(format) + "-alone.txt";
+        const CommandResult run = Run({"export", "-f", format, "-b", "2", "--layer-name", "x", "bands.tif", chosen});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(Run({"export", "-f", format, "--layer-name", "x", "alone.tif", expected}).status, 0);
+        const bool stamped = std::string_view(format) != "gxf";
+        const std::string ours = FileBytes(scratch_.File(chosen));
+        const std::string theirs = FileBytes(scratch_.File(expected));
+        EXPECT_EQ(stamped ? AfterTheStamp(ours) : ours, stamped ? AfterTheStamp(theirs) : theirs);
+    }
+    const CommandResult beyond = Run({"export", "--band=4", "bands.tif", "beyond.dat"});
+    EXPECT_EQ(beyond.status, 1);
+    EXPECT_THAT(beyond.err, HasSubstr("bands.tif: the file has no band 4; its bands are 1 to 3"));
+    EXPECT_FALSE(std::filesystem::exists(scratch_.File("beyond.dat")));
 }
 
 TEST_F(CommandOptions, InfoDescribesARasterTheExportsCannotTake) {

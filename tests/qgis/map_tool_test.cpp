@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/scripted_export.h"
 #include "hosts/qgis/tool/button_map_tool.h"
 #include "hosts/qgis/tool/event_codes.h"
 #include "platform/com/com_object.h"
@@ -252,6 +253,26 @@ TEST_F(ButtonMapToolTest, AFailedMemberIsToldInQgissMessageBar) {
               QStringLiteral("The Tallowmere tool's OnMouseDown failed (error 0x80004005)."));
     EXPECT_EQ(told.at(0).at(1).value<Qgis::MessageLevel>(), Qgis::MessageLevel::Warning);
     recording_->answer = platform::S_OK;
+}
+
+// While another export of the add-in holds the process's place (a Processing algorithm), a drag
+// reaches none of the tool's members, whose release would show the export dialog.
+TEST_F(ButtonMapToolTest, ADragWhileAnotherExportRunsIsRefusedWithANote) {
+    static_cast<void>(Calls());
+    QSignalSpy told(tool_, &QgsMapTool::messageEmitted);
+    {
+        const host::ExportSlot other;
+        ASSERT_TRUE(other.Held());
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, {10, 20});
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier, {60, 45});
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, {61, 47});
+    }
+    EXPECT_THAT(Calls(), ElementsAre());
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_TRUE(told.at(0).at(0).toString().contains(QLatin1String(host::ExportSlot::kBusy)));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, {10, 20});
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, {61, 47});
+    EXPECT_THAT(Calls(), ElementsAre("OnMouseDown(1,0,10,20)", "OnMouseUp(1,0,61,47)")) << "once it has ended";
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ namespace {
 
 // Every line fits a terminal of 80 columns.
 constexpr const char* kExportUsage =
-    "usage: tallowmere export [-f FORMAT] [--subset XMIN XMAX YMIN YMAX]\n"
+    "usage: tallowmere export [-f FORMAT] [-b BAND] [--subset XMIN XMAX YMIN YMAX]\n"
     "                         [--layer-name NAME] [--overwrite] [--threads N]\n"
     "                         [--progress | --quiet] INPUT OUTPUT\n";
 constexpr const char* kInfoUsage = "usage: tallowmere info INPUT\n";
 constexpr const char* kCommandUsage =
-    "usage: tallowmere export [-f FORMAT] [--subset XMIN XMAX YMIN YMAX]\n"
+    "usage: tallowmere export [-f FORMAT] [-b BAND] [--subset XMIN XMAX YMIN YMAX]\n"
     "                         [--layer-name NAME] [--overwrite] [--threads N]\n"
     "                         [--progress | --quiet] INPUT OUTPUT\n"
     "       tallowmere info INPUT\n"
@@ -27,13 +27,16 @@ constexpr const char* kCommandUsage =
 
 constexpr const char* kExportHelp =
     "\n"
-    "Writes the first band of INPUT, any raster GDAL reads, to OUTPUT as a ZMAP\n"
-    "grid, a ZMAP XYZ point file or a GXF grid, whole or for a rectangle snapped to\n"
-    "whole cells. The add-in's export dialog is answered as a person would answer\n"
-    "it; each of its message boxes is printed on stderr as one line.\n"
+    "Writes the first band of INPUT (or band BAND), any raster GDAL reads, to\n"
+    "OUTPUT as a ZMAP grid, a ZMAP XYZ point file or a GXF grid, whole or for a\n"
+    "rectangle snapped to whole cells. The add-in's export dialog is answered as a\n"
+    "person would answer it; each of its message boxes is printed on stderr as one\n"
+    "line.\n"
     "\n"
     "  -f, --format FORMAT   \"ZMAP GRID\" (the default), \"ZMAP XYZ\" or \"GXF ASCII\",\n"
     "                        or zmap-grid, zmap-xyz, gxf, in any letter case\n"
+    "  -b, --band BAND       export band BAND (counted from 1; default 1), which the\n"
+    "                        add-in sees as the raster's first band\n"
     "  --subset XMIN XMAX YMIN YMAX\n"
     "                        export the cells of this rectangle, in map units:\n"
     "                        numbers with \".\" as the decimal point, each minimum\n"
@@ -72,7 +75,8 @@ constexpr const char* kInfoHelp =
     "cells, the number of bands, its extent and cell size in map units, its pixel\n"
     "type and its no-data value; its scale and offset and its mask band when it\n"
     "has them, which the exports leave aside; and, for a raster the exports cannot\n"
-    "take, the reason.\n"
+    "take, the reason. A raster of several bands gets a line for each band, which\n"
+    "'export -b BAND' exports instead of the first.\n"
     "\n"
     "  -h, --help            show this help\n"
     "\n"
@@ -172,17 +176,18 @@ void CheckSubset(const std::array<std::string, 4>& edges, const ArgumentCursor& 
 }
 
 constexpr std::int32_t kMostThreads = 1024;
+constexpr std::int32_t kMostBands = 65535;
 
-// The number of threads given to --threads: decimal digits only, from 1 to kMostThreads; 0 when
-// the text is no such number.
-std::int32_t ThreadCount(std::string_view text) {
-    if (text.empty() || text.size() > 4) return 0;
+// A count given on the command line: decimal digits only, from 1 to `most`; 0 when the text is no
+// such number.
+std::int32_t PositiveCount(std::string_view text, std::int32_t most) {
+    if (text.empty() || text.size() > 5) return 0;
     std::int32_t count = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return 0;
         count = count * 10 + (c - '0');
     }
-    return count <= kMostThreads ? count : 0;
+    return count <= most ? count : 0;
 }
 
 Request ParseExport(std::span<const std::string> arguments) {
@@ -204,9 +209,15 @@ Request ParseExport(std::span<const std::string> arguments) {
         request.layer_name = name;
     };
     auto set_threads = [&](const std::string& given) {
-        request.threads = ThreadCount(given);
+        request.threads = PositiveCount(given, kMostThreads);
         if (request.threads == 0) {
             cursor.Fail("--threads \"" + given + "\" is not a whole number from 1 to " + std::to_string(kMostThreads));
+        }
+    };
+    auto set_band = [&](const std::string& given) {
+        request.band = PositiveCount(given, kMostBands);
+        if (request.band == 0) {
+            cursor.Fail("--band \"" + given + "\" is not a whole number from 1 to " + std::to_string(kMostBands));
         }
     };
     while (!cursor.Done()) {
@@ -217,6 +228,10 @@ Request ParseExport(std::span<const std::string> arguments) {
             options_ended = true;
         } else if (IsHelp(argument)) {
             return HelpRequest{"export"};
+        } else if (argument == "-b" || argument == "--band") {
+            set_band(cursor.TakeValue(argument));
+        } else if (const std::optional<std::string> band = InlineValue(argument, "--band")) {
+            set_band(*band);
         } else if (argument == "-f" || argument == "--format") {
             set_format(cursor.TakeValue(argument));
         } else if (const std::optional<std::string> format = InlineValue(argument, "--format")) {

@@ -29,6 +29,7 @@ struct ExportRequest {
     std::string format{tallowmere::kZmapGridFormat};   // one of the dialog's format texts
     std::optional<std::array<std::string, 4>> subset;  // XMIN XMAX YMIN YMAX, as given
     std::optional<std::string> layer_name;
+    std::int32_t band = 1;  // -b N: the band exported, counted from 1
     bool overwrite = false;
     std::int32_t threads = 0;  // --threads N; 0: the machine's cores
     ProgressMode progress = ProgressMode::Auto;
@@ -56,7 +57,8 @@ private:
 // What the arguments after the program's name ask for. Raises UsageError for anything else:
 // no verb, an unknown verb or option, a missing option value, a FORMAT that is not one of the
 // dialog's texts or their short names, a --subset value that is not a finite "."-decimal number
-// or a minimum not below its maximum, a --layer-name with a control character, --progress with
+// or a minimum not below its maximum, a --layer-name with a control character, a band that is not
+// a whole number from 1, --progress with
 // --quiet, a wrong number of paths, an empty path, "-" as OUTPUT.
 Request ParseCommandLine(std::span<const std::string> arguments);
 

@@ -78,7 +78,8 @@ int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is
         order.threads = request.threads;
         host::ScriptedExport job(std::move(order), door);
         const bool replaces = job.Replaces();
-        const std::shared_ptr<host::GdalRasterSource> source = host::GdalRasterSource::Open(request.input);
+        const std::shared_ptr<host::GdalRasterSource> source =
+            host::GdalRasterSource::Open(request.input, request.band);
         if (!source->Refusal().empty()) throw CommandError(request.input + ": " + source->Refusal());
         const host::ExportInput input{source, source->Files(), [&source] { return source->ReadFailed(); }};
         job.CheckInput(input);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,15 @@ std::string GeoTransformText(const std::array<double, 6>& gt) {
     std::string text;
     for (const double term : gt) text += (text.empty() ? "" : ", ") + ShortestText(term);
     return text;
+}
+
+// One line on a band other than the first: its cell type and no-data value.
+std::string BandLine(const std::string& input, int number) {
+    const std::shared_ptr<host::GdalRasterSource> band = host::GdalRasterSource::Open(input, number);
+    const std::optional<double> no_data = band->NoData();
+    std::string label = "band " + std::to_string(number) + ":";
+    label.resize(std::max<std::size_t>(label.size() + 1, 13), ' ');
+    return label + "GDAL " + band->GdalTypeName() + ", no-data " + (no_data ? ShortestText(*no_data) : "none") + "\n";
 }
 
 }  // namespace
@@ -36,7 +46,8 @@ void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
     text += "width:       " + std::to_string(props->Width()) + "\n";
     text += "height:      " + std::to_string(props->Height()) + "\n";
     text += "bands:       " + std::to_string(source->BandCount()) +
-            (source->BandCount() > 1 ? " (only the first is exported)\n" : "\n");
+            (source->BandCount() > 1 ? " (the first is exported; export -b BAND for another)\n" : "\n");
+    for (int number = 2; number <= source->BandCount(); ++number) text += BandLine(request.input, number);
     if (refused) {
         text +=
             "extent:      none the exports can use (geotransform " + GeoTransformText(*source->GeoTransform()) + ")\n";

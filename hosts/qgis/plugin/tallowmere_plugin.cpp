@@ -8,21 +8,22 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QToolBar>
-#include <QUrl>
 
 #include <exception>
 #include <string>
 
 #include "contract/host_contract.h"
 #include "hosts/common/aside_saves.h"
+#include "hosts/common/scripted_export.h"
 #include "hosts/qgis/carto/qgis_application.h"
 #include "hosts/qgis/plugin/export_steps.h"
 #include "hosts/qgis/plugin/plugin_identity.h"
 #include "hosts/qgis/plugin/user_settings.h"
+#include "hosts/qgis/plugin/written_note.h"
+#include "hosts/qgis/processing/tallowmere_provider.h"
 #include "hosts/qgis/raster/layer_raster.h"
 #include "hosts/qgis/tool/button_map_tool.h"
 #include "hosts/qt/qt_backends.h"
@@ -61,7 +62,12 @@ void TallowmerePlugin::initGui() {
         std::make_unique<qt_host::QtProgress>([this](std::int32_t window) { return windows_.WindowOf(window); });
     // The file chosen in the save dialog is written aside and put in place only by a whole export.
     asides_ = std::make_unique<host::AsideSaves>([iface = iface_] { return LayerFiles(iface->activeLayer()); },
-                                                 [this](const std::string& path) { TellPlaced(path); });
+                                                 [this](const std::string& path) {
+                                                     if (QgsMessageBar* bar = iface_->messageBar()) {
+                                                         TellFileInPlace(
+                                                             *bar, QFile::decodeName(QByteArray::fromStdString(path)));
+                                                     }
+                                                 });
     QgisContext context;
     context.canvas = iface_->mapCanvas();
     context.current_layer = [iface = iface_] { return iface->activeLayer(); };
@@ -75,6 +81,7 @@ void TallowmerePlugin::initGui() {
         platform::SetThreadLimit(QgsApplication::maxThreads());
         button_.emplace(host::AddInLibraryPath(), tallowmere::kClsTallowmereProgId, application_.Get());
         AddButton();
+        provider_held_ = HoldProcessingProvider();
     } catch (const platform::ComError& error) {
         Tell(tr("The Tallowmere button cannot be added: %1 (error %2)")
                  .arg(QString::fromStdString(error.Description()))
@@ -112,6 +119,15 @@ void TallowmerePlugin::AddButton() {
 
 void TallowmerePlugin::Click() {
     QgsMapCanvas* canvas = iface_->mapCanvas();
+    const host::ExportSlot slot;
+    if (!slot.Held()) {
+        action_->setChecked(canvas->mapTool() == tool_);
+        if (QgsMessageBar* bar = iface_->messageBar()) {
+            bar->pushMessage(PluginName(), tr("The button is not available now: %1.").arg(host::ExportSlot::kBusy),
+                             Qgis::MessageLevel::Warning);
+        }
+        return;
+    }
     if (canvas->mapTool() != tool_) canvas->setMapTool(tool_);
     action_->setChecked(true);  // a click on the checked action would uncheck it
     const platform::HRESULT result = button_->Command().OnClick();
@@ -136,20 +152,11 @@ void TallowmerePlugin::Tell(const QString& text) {
     if (QgsMessageBar* bar = iface_->messageBar()) bar->pushMessage(PluginName(), text, Qgis::MessageLevel::Critical);
 }
 
-void TallowmerePlugin::TellPlaced(const std::string& path) {
-    QgsMessageBar* bar = iface_->messageBar();
-    if (bar == nullptr) return;
-    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
-    const QString folder = QFileInfo(file).absolutePath();
-    bar->pushMessage(
-        PluginName(),
-        tr("Exported to <a href=\"%1\">%2</a>").arg(QUrl::fromLocalFile(folder).toString(), file.toHtmlEscaped()),
-        Qgis::MessageLevel::Success);
-}
-
 void TallowmerePlugin::unload() {
     if (!started_) return;
     started_ = false;
+    if (provider_held_) ReleaseProcessingProvider();
+    provider_held_ = false;
     if (!tool_.isNull()) {
         if (QgsMapCanvas* canvas = iface_->mapCanvas(); canvas != nullptr && canvas->mapTool() == tool_) {
             canvas->unsetMapTool(tool_);

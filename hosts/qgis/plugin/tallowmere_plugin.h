@@ -47,9 +47,13 @@ class ButtonMapTool;
 // category (also its object name) with one checkable action (object name the command's name, text its caption, tooltip
 // and status tip its tooltip and message, the project's icon), the same action in the Raster menu under the category.
 // Triggering the action makes the button the canvas's map tool and calls OnClick; another tool taking over unchecks it.
-// The boxes' number texts follow QGIS's locale. The add-in's save dialog opens in the folder of the
-// file last chosen in it (kept in QGIS's settings), the add-in's suggested name kept; the progress
-// dialog of the export that follows measures the whole job.
+// The click holds the process's one export place (host::ExportSlot): while a Processing algorithm
+// of the add-in runs, it is refused with a note on the message bar. The boxes' number texts follow
+// QGIS's locale. The add-in's save dialog opens in the folder of the file last chosen in it (kept
+// in QGIS's settings), the add-in's suggested name kept; the file chosen is written aside and put
+// in place only by a whole export, which the message bar then names; the progress dialog of the
+// export measures the whole job. initGui holds the Processing provider too
+// (HoldProcessingProvider).
 //
 // unload takes all of it away again, in the reverse order, down to the add-in's library, which
 // the process unloads once nothing uses it.
@@ -68,8 +72,6 @@ private:
     void Click();
     void SaveFileChosen(const std::string& chosen, platform::Form* dialog) noexcept;
     void Tell(const QString& text);
-    // Says in the message bar that the export is in place at `path`, with a link to its folder.
-    void TellPlaced(const std::string& path);
 
     QgisInterface* iface_;
     WindowHandles windows_;
@@ -84,6 +86,7 @@ private:
     QPointer<QToolBar> toolbar_;
     QPointer<QAction> action_;
     QPointer<ButtonMapTool> tool_;
+    bool provider_held_ = false;
 };
 
 }  // namespace qgishost

@@ -20,8 +20,6 @@
 namespace qgishost {
 namespace {
 
-constexpr int kFirstBand = 1;
-
 [[noreturn]] void Refuse(const std::string& layer_name, const std::string& why) {
     throw platform::ComError(platform::E_FAIL, "The layer \"" + layer_name + "\" cannot be exported: " + why);
 }
@@ -32,7 +30,7 @@ std::string GdalDatasetOf(const QgsMapLayer& layer) {
     return layer.source().section(QLatin1Char('|'), 0, 0).toStdString();
 }
 
-std::shared_ptr<platform::RasterSource> OpenGdalLayer(const QgsRasterLayer& layer) {
+std::shared_ptr<platform::RasterSource> OpenGdalLayer(const QgsRasterLayer& layer, int band) {
     const std::string name = layer.name().toStdString();
     const QVariantMap parts = QgsProviderRegistry::instance()->decodeUri(QStringLiteral("gdal"), layer.source());
     const QStringList options = parts.value(QStringLiteral("openOptions")).toStringList();
@@ -42,7 +40,7 @@ std::shared_ptr<platform::RasterSource> OpenGdalLayer(const QgsRasterLayer& laye
     }
     std::shared_ptr<host::GdalRasterSource> source;
     try {
-        source = host::GdalRasterSource::Open(GdalDatasetOf(layer));
+        source = host::GdalRasterSource::Open(GdalDatasetOf(layer), band);
     } catch (const std::runtime_error& error) {
         Refuse(name, error.what());
     }
@@ -86,14 +84,14 @@ void WidenPairs(const char* from, std::size_t count, void* to) {
 
 }  // namespace
 
-std::shared_ptr<platform::RasterSource> OpenLayerRaster(QgsRasterLayer& layer) {
+std::shared_ptr<platform::RasterSource> OpenLayerRaster(QgsRasterLayer& layer, int band) {
     QgsRasterDataProvider* provider = layer.dataProvider();
     const std::string name = layer.name().toStdString();
     if (!layer.isValid() || provider == nullptr) Refuse(name, "QGIS cannot read its data source.");
-    if (provider->name() == QLatin1String("gdal")) return OpenGdalLayer(layer);
+    if (provider->name() == QLatin1String("gdal")) return OpenGdalLayer(layer, band);
     std::unique_ptr<QgsRasterDataProvider> own(provider->clone());
     if (!own) Refuse(name, "its " + provider->name().toStdString() + " provider cannot be opened a second time.");
-    return std::make_shared<ProviderRasterSource>(std::move(own), name);
+    return std::make_shared<ProviderRasterSource>(std::move(own), name, band);
 }
 
 std::vector<std::string> LayerFiles(QgsMapLayer* layer) {
@@ -110,8 +108,8 @@ std::vector<std::string> LayerFiles(QgsMapLayer* layer) {
 }
 
 ProviderRasterSource::ProviderRasterSource(std::unique_ptr<QgsRasterDataProvider> provider,
-                                           const std::string& layer_name)
-    : provider_(std::move(provider)), layer_name_(layer_name) {
+                                           const std::string& layer_name, int band)
+    : provider_(std::move(provider)), layer_name_(layer_name), band_(band) {
     assert(provider_);
     const std::string provider_name = provider_->name().toStdString();
     const QgsRectangle extent = provider_->extent();
@@ -121,7 +119,11 @@ ProviderRasterSource::ProviderRasterSource(std::unique_ptr<QgsRasterDataProvider
                                 " provider gives no fixed grid of cells, only pictures drawn at the scale of the map.");
     }
     if (provider_->bandCount() < 1) Refuse(layer_name_, "it has no band.");
-    const Qgis::DataType type = provider_->dataType(kFirstBand);
+    if (band_ < 1 || band_ > provider_->bandCount()) {
+        Refuse(layer_name_, "it has no band " + std::to_string(band_) + "; its bands are 1 to " +
+                                std::to_string(provider_->bandCount()) + ".");
+    }
+    const Qgis::DataType type = provider_->dataType(band_);
     const std::optional<CellKind> kind = CellKindOf(type);
     if (!kind) {
         Refuse(layer_name_,
@@ -133,7 +135,7 @@ ProviderRasterSource::ProviderRasterSource(std::unique_ptr<QgsRasterDataProvider
     cell_width_ = extent.width() / width_;
     cell_height_ = extent.height() / height_;
     pixel_type_ = kind->pixel_type;
-    if (provider_->sourceHasNoDataValue(kFirstBand)) no_data_ = provider_->sourceNoDataValue(kFirstBand);
+    if (provider_->sourceHasNoDataValue(band_)) no_data_ = provider_->sourceNoDataValue(band_);
 }
 
 ProviderRasterSource::~ProviderRasterSource() = default;
@@ -145,7 +147,7 @@ void ProviderRasterSource::ReadWindow(std::int32_t column, std::int32_t row, std
     const double west = extent_.xmin + column * cell_width_;
     const double north = extent_.ymax - row * cell_height_;
     const QgsRectangle window(west, north - rows * cell_height_, west + columns * cell_width_, north);
-    const std::unique_ptr<QgsRasterBlock> block(provider_->block(kFirstBand, window, columns, rows));
+    const std::unique_ptr<QgsRasterBlock> block(provider_->block(band_, window, columns, rows));
     const std::string reading = provider_->name().toStdString() + " provider of the layer \"" + layer_name_ + "\"";
     if (!block || !block->isValid() || block->isEmpty() || block->width() != columns || block->height() != rows) {
         const QString why =

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <utility>
 
+#include "hosts/common/scripted_export.h"
 #include "hosts/qgis/tool/event_codes.h"
 
 namespace qgishost {
@@ -29,19 +30,37 @@ void ButtonMapTool::Check(platform::HRESULT result, const char* member) {
                         Qgis::MessageLevel::Warning);
 }
 
+bool ButtonMapTool::RefusedWhileAnotherExportRuns() {
+    if (host::ExportSlot().Held()) return false;
+    emit messageEmitted(tr("The Tallowmere tool is not available now: %1.").arg(host::ExportSlot::kBusy),
+                        Qgis::MessageLevel::Warning);
+    return true;
+}
+
 void ButtonMapTool::canvasPressEvent(QgsMapMouseEvent* event) {
+    // A drag would end in the export dialog: none starts while another export runs.
+    drag_refused_ = RefusedWhileAnotherExportRuns();
+    if (drag_refused_) return;
     const QPoint at = event->pos();
     Check(tool_->OnMouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()), at.x(), at.y()),
           "OnMouseDown");
 }
 
 void ButtonMapTool::canvasMoveEvent(QgsMapMouseEvent* event) {
+    if (drag_refused_) return;
     const QPoint at = event->pos();
     Check(tool_->OnMouseMove(ButtonCode(event->buttons()), ShiftCode(event->modifiers()), at.x(), at.y()),
           "OnMouseMove");
 }
 
 void ButtonMapTool::canvasReleaseEvent(QgsMapMouseEvent* event) {
+    if (std::exchange(drag_refused_, false)) return;
+    // The release may show the export dialog and run its exports: it holds the process's place.
+    const host::ExportSlot slot;
+    if (!slot.Held()) {
+        RefusedWhileAnotherExportRuns();
+        return;
+    }
     const QPoint at = event->pos();
     const Qt::MouseButton button = event->button();
     Check(tool_->OnMouseUp(ButtonCode(button), ShiftCode(event->modifiers()), at.x(), at.y()), "OnMouseUp");

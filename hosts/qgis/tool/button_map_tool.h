@@ -13,6 +13,9 @@ namespace qgishost {
 // and key events go to the ITool members, positions in the canvas's pixels (those of its
 // pixel-to-map transform) and buttons, shift keys and keys in the host platform's codes (see
 // event_codes.h). Double clicks arrive as the platform sends them: down, up, double click, up.
+// A release, which may show the export dialog, holds the process's one export place; while
+// another export holds it (a Processing algorithm), a drag goes to none of the members and the
+// message bar says why.
 //
 // What QGIS cannot honour: the tool's own cursor (QGIS has no place for a cursor handle: the tool
 // shows the arrow, which is what a tool without a cursor of its own shows), a refused
@@ -39,8 +42,11 @@ public:
 private:
     // A member that answered with a failure: said in QGIS's message bar through messageEmitted.
     void Check(platform::HRESULT result, const char* member);
+    // Whether another export holds the process's place; if so, says so in the message bar.
+    bool RefusedWhileAnotherExportRuns();
 
     platform::ComPtr<platform::ITool> tool_;
+    bool drag_refused_ = false;  // the press was refused, and so are the moves and the release
     QMetaObject::Connection refresh_;
 };
 

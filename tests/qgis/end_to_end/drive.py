@@ -6,7 +6,8 @@ Subset, clicks Interactive, drags a rectangle on the map, exports the subset the
 the extent boxes in the three formats; then it does it once more with the map in another
 coordinate system and rotated, and presses Cancel; then drags once more with the button still
 the map's tool and exports what the dialog that comes back shows. Last it exports a large raster and looks at
-the progress dialog. Every modal window is waited for by polling the active modal widget;
+the progress dialog. Then it opens the Processing toolbox and runs the GXF algorithm from its
+dialog. Every modal window is waited for by polling the active modal widget;
 nothing waits a fixed time. What it did and saw goes to TALLOWMERE_RESULT as JSON, the
 screenshots into TALLOWMERE_SCREENSHOTS; then it quits QGIS.
 """
@@ -23,12 +24,13 @@ RESULT = os.environ["TALLOWMERE_RESULT"]
 open(os.environ["TALLOWMERE_STARTED"], "w").close()
 
 try:
-    from qgis.PyQt.QtCore import QEvent, QPoint, Qt, QTimer
+    from qgis.PyQt.QtCore import QEvent, QModelIndex, QPoint, Qt, QTimer
     from qgis.PyQt.QtGui import QMouseEvent
     from qgis.PyQt.QtTest import QTest
-    from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QFileDialog, QGroupBox,
-                                     QLabel, QLineEdit, QListView, QMessageBox, QPlainTextEdit, QProgressBar,
-                                     QPushButton, QRadioButton, QStyle, QStyleOptionButton, QToolBar)
+    from qgis.PyQt.QtWidgets import (QAction, QApplication, QComboBox, QDialogButtonBox, QDockWidget, QFileDialog,
+                                     QGroupBox, QLabel, QLineEdit, QListView, QMessageBox, QPlainTextEdit,
+                                     QProgressBar, QPushButton, QRadioButton, QStyle, QStyleOptionButton, QTextEdit,
+                                     QToolBar, QTreeView)
     from qgis.core import QgsCoordinateReferenceSystem, QgsCoordinateTransform, QgsPointXY, QgsProject
     from qgis.gui import QgsRubberBand
     from qgis.utils import iface
@@ -328,6 +330,115 @@ def captions_scenario():
     yield Wait("the dialog gone", lambda: modal() is None)
 
 
+def algorithm_from_the_toolbox(layer, algorithm_id, path):
+    """Opens the Processing toolbox with its action, double-clicks `algorithm_id` in its tree,
+    fills the algorithm dialog's INPUT with `layer` and OUTPUT with `path`, takes a screenshot,
+    runs it and closes the dialog; what the dialog said goes into the result."""
+    window = iface.mainWindow()
+    child(window, QAction, "toolboxAction").setChecked(True)
+    toolbox = child(window, QDockWidget, "ProcessingToolbox")
+    tree = toolbox.findChild(QTreeView, "algorithmTree")
+    yield Wait("the toolbox shown", lambda: toolbox.isVisible())
+    tree.setFilterString(algorithm_id)
+
+    def indexes(parent):
+        for row in range(tree.model().rowCount(parent)):
+            index = tree.model().index(row, 0, parent)
+            yield index
+            yield from indexes(index)
+
+    found = [i for i in indexes(QModelIndex())
+             if tree.algorithmForIndex(i) is not None and tree.algorithmForIndex(i).id() == algorithm_id]
+    if not found:
+        raise RuntimeError("the toolbox lists no " + algorithm_id)
+    tree.expandAll()
+    tree.setCurrentIndex(found[0])
+    tree.scrollTo(found[0])
+    QApplication.processEvents()
+    at = tree.visualRect(found[0]).center()
+
+    def double_click():
+        # As the window system sends it (QTest's double click gives the tree no doubleClicked).
+        viewport = tree.viewport()
+        mouse(viewport, QEvent.MouseButtonPress, Qt.LeftButton, Qt.LeftButton, at)
+        mouse(viewport, QEvent.MouseButtonRelease, Qt.LeftButton, Qt.NoButton, at)
+        mouse(viewport, QEvent.MouseButtonDblClick, Qt.LeftButton, Qt.LeftButton, at)
+        mouse(viewport, QEvent.MouseButtonRelease, Qt.LeftButton, Qt.NoButton, at)
+
+    def shown_dialog():
+        # The toolbox shows the dialog before its exec_, so it is not the active modal widget.
+        shown = [w for w in QApplication.topLevelWidgets() if type(w).__name__ == "AlgorithmDialog" and w.isVisible()]
+        return shown[0] if shown else None
+
+    yield Act(double_click)
+    yield Wait("the algorithm dialog", lambda: shown_dialog() is not None)
+    dialog = shown_dialog()
+    dialog.setGeometry(200, 100, 860, 640)
+    dialog.mainWidget().setParameters({"INPUT": layer.id(), "OUTPUT": path})
+    result["algorithm_dialog_title"] = dialog.windowTitle()
+    screenshot("algorithm-dialog.png")
+    # The algorithm runs on the main thread within the click; the dialog's log lets events (and
+    # so these steps) run meanwhile, and the file is in place before the dialog has finished.
+    ran = []
+    yield Act(lambda: (click(dialog.runButton()), ran.append(True)))
+    yield Wait("the algorithm's run to end", lambda: bool(ran) or python_error())
+    if not os.path.exists(path):
+        raise RuntimeError("the algorithm wrote no " + path)
+    result["algorithm_log"] = dialog.findChild(QTextEdit, "txtLog").toPlainText()
+    yield Act(lambda: click(dialog.buttonBox().button(QDialogButtonBox.Close)))
+    yield Wait("the algorithm dialog closed", lambda: shown_dialog() is None)
+    result["algorithm_export"] = {"id": algorithm_id, "format": "GXF ASCII", "path": path}
+    from qgis.core import QgsApplication
+    result["providers"] = [p.id() for p in QgsApplication.processingRegistry().providers() if "tallowmere" in p.id()]
+    import qgis.utils
+    result["python_plugins"] = list(qgis.utils.active_plugins)
+
+
+def python_error():
+    """Raises with the text of QGIS's window for a Python error when one is shown."""
+    shown = modal()
+    if shown is not None and shown.objectName() == "QgsMessageViewer":
+        raise RuntimeError("QGIS shows a Python error: " + " ".join(
+            edit.toPlainText() for edit in shown.findChildren(QTextEdit)))
+    return False
+
+
+def one_export_at_a_time(layer, button, action):
+    """An algorithm started while the button's dialog is open fails, and a click of the button
+    while an algorithm runs is refused with a note on the message bar; neither writes a file."""
+    import processing
+    from qgis.core import QgsProcessingFeedback
+
+    seen = result.setdefault("one_at_a_time", {})
+    busy = os.path.join(OUT, "busy.gxf")
+    yield Act(lambda: click(button))
+    yield Wait("the export dialog", lambda: modal_named("frmTallowmere"))
+    dialog = modal()
+    try:
+        processing.run("tallowmere:gxf", {"INPUT": layer.id(), "OUTPUT": busy})
+        seen["algorithm_during_the_dialog"] = "no error"
+    except Exception as error:
+        seen["algorithm_during_the_dialog"] = str(error)
+    yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
+    yield Wait("the dialog gone", lambda: modal() is None or python_error())
+
+    feedback = QgsProcessingFeedback()
+    notes = []
+
+    def click_once(progress):
+        if not notes and progress > 0:
+            action.trigger()
+            item = iface.messageBar().currentItem()
+            notes.append(item.text() if item is not None else "no note")
+            notes.append(modal() is None)
+
+    feedback.progressChanged.connect(click_once)
+    processing.run("tallowmere:gxf", {"INPUT": layer.id(), "OUTPUT": os.path.join(OUT, "while-clicked.gxf")},
+                   feedback=feedback)
+    seen["click_during_the_algorithm"] = notes
+    seen["busy_file"] = os.path.exists(busy)
+
+
 def scenario():
     window = iface.mainWindow()
     window.setGeometry(0, 0, 1280, 900)  # Xvfb has no window manager to maximise it
@@ -448,6 +559,9 @@ def scenario():
         yield from export_ending(dialog, path, ending)
     yield Act(lambda: click(child(dialog, QPushButton, "cmdCancel")))
     yield Wait("the dialog gone", lambda: modal() is None)
+
+    yield from algorithm_from_the_toolbox(layer, "tallowmere:gxf", os.path.join(OUT, "algorithm.gxf"))
+    yield from one_export_at_a_time(layer, button, action)
 
 
 # Held here: the timers hold their bound methods only weakly.

@@ -1,7 +1,7 @@
 """The end-to-end test of the QGIS plugin: real QGIS on a virtual display, driven by drive.py,
 and every file it exported compared with what `tallowmere export` writes for the same request.
 
-Usage: end_to_end.py [--qgis QGIS] [--xvfb XVFB] --plugin-dir DIR --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
+Usage: end_to_end.py [--qgis QGIS] [--xvfb XVFB] --plugin-dir DIR [--python-plugin-dir DIR] --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
                      --work WORK
 
 The test starts its own Xvfb, which picks a free display number itself, so that runs at the same
@@ -52,8 +52,9 @@ def sanitized(preload):
     return ["env", "LD_PRELOAD=" + preload, "ASAN_OPTIONS=" + (options + ":" if options else "") + "detect_leaks=0"]
 
 
-def write_profile(profile, plugin_dir, font_points=None):
-    """A fresh QGIS profile with the plugin enabled, and QGIS's font size setting when given."""
+def write_profile(profile, plugin_dir, font_points=None, python_plugins=None):
+    """A fresh QGIS profile with the plugin enabled, QGIS's font size setting when given, and the
+    Python plugin of the Processing provider enabled when given."""
     settings = os.path.join(profile, "profiles", "default", "QGIS")
     os.makedirs(settings)
     with open(os.path.join(settings, "QGIS3.ini"), "w") as ini:
@@ -76,6 +77,46 @@ globalLocale=en_US
 [Projections]
 unknownCrsBehavior=NoAction
 """)
+        if python_plugins:
+            ini.write("""
+[PythonPlugins]
+tallowmere_processing=true
+""")
+
+
+def algorithm_failures(result, command, sample, out, with_python_plugin):
+    """What is wrong with the algorithm run from the toolbox: its file must be the command's."""
+    export = result.get("algorithm_export")
+    if export is None:
+        return ["the algorithm dialog did not run"]
+    failures = []
+    if result.get("algorithm_dialog_title") != "Convert to GXF ASCII":
+        failures.append("the algorithm dialog's title is %r" % result.get("algorithm_dialog_title"))
+    ours = os.path.join(out, "command-algorithm.gxf")
+    run = subprocess.run([command, "export", "-f", export["format"], "--layer-name", result["layer_name"], sample, ours],
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if run.returncode != 0:
+        failures.append("the command failed: " + run.stdout.decode(errors="replace"))
+    elif masked(export["path"]) != masked(ours):
+        failures.append("%s differs from %s; the dialog's log: %s" % (export["path"], ours, result.get("algorithm_log")))
+    else:
+        print("same as the command:", os.path.basename(export["path"]))
+    # With the Python plugin enabled beside the C++ one, the provider is still there once.
+    if with_python_plugin and "tallowmere_processing" not in result.get("python_plugins", []):
+        failures.append("the Python plugin tallowmere_processing is not active: %r" % result.get("python_plugins"))
+    if result.get("providers") != ["tallowmere"]:
+        failures.append("the Tallowmere providers in QGIS's registry are %r" % result.get("providers"))
+    busy = "another Tallowmere export is running in this program"
+    seen = result.get("one_at_a_time", {})
+    if busy not in seen.get("algorithm_during_the_dialog", ""):
+        failures.append("an algorithm run while the button's dialog was open said %r"
+                        % seen.get("algorithm_during_the_dialog"))
+    if seen.get("busy_file") is not False:
+        failures.append("the algorithm run while the button's dialog was open wrote a file")
+    clicked = seen.get("click_during_the_algorithm", [])
+    if len(clicked) != 2 or busy not in clicked[0] or clicked[1] is not True:
+        failures.append("a click of the button while an algorithm ran gave %r" % clicked)
+    return failures
 
 
 def caption_failures(result, where):
@@ -178,6 +219,7 @@ def main():
     parser.add_argument("--xvfb", default="Xvfb")
     parser.add_argument("--preload", help="a library QGIS is started with (the sanitizers' runtime)")
     parser.add_argument("--plugin-dir", required=True)
+    parser.add_argument("--python-plugin-dir", help="where the Python plugin tallowmere_processing is, enabled too")
     parser.add_argument("--command", required=True)
     parser.add_argument("--addin", required=True)
     parser.add_argument("--make-sample", required=True)
@@ -190,7 +232,7 @@ def main():
     out, screenshots, profile, config = (os.path.join(work, d) for d in ("out", "screenshots", "profile", "config"))
     for folder in (out, screenshots, config):
         os.makedirs(folder)
-    write_profile(profile, os.path.abspath(args.plugin_dir))
+    write_profile(profile, os.path.abspath(args.plugin_dir), python_plugins=args.python_plugin_dir)
     sample = os.path.join(work, "sample-dem.tif")
     subprocess.run([args.make_sample, sample], check=True, stdout=subprocess.DEVNULL)
     large = os.path.join(work, "large.tif")
@@ -198,8 +240,10 @@ def main():
 
     display = Display(args.xvfb)
     try:
-        run = run_qgis(args, display, profile, config, sample, os.path.join(work, "result.json"),
-                       dict(TALLOWMERE_OUT=out, TALLOWMERE_SCREENSHOTS=screenshots, TALLOWMERE_BIG_RASTER=large))
+        driver = dict(TALLOWMERE_OUT=out, TALLOWMERE_SCREENSHOTS=screenshots, TALLOWMERE_BIG_RASTER=large)
+        if args.python_plugin_dir:
+            driver["QGIS_PLUGINPATH"] = os.path.abspath(args.python_plugin_dir)
+        run = run_qgis(args, display, profile, config, sample, os.path.join(work, "result.json"), driver)
         if run.failure is not None:
             print(run.log)
             print("FAILED:", run.failure)
@@ -208,7 +252,7 @@ def main():
         looks = {}
         for points in FONT_POINTS:
             look_profile = os.path.join(work, "profile-%dpt" % points)
-            write_profile(look_profile, os.path.abspath(args.plugin_dir), points)
+            write_profile(look_profile, os.path.abspath(args.plugin_dir), font_points=points)
             looks[points] = run_qgis(args, display, look_profile, config, sample,
                                      os.path.join(work, "result-%dpt.json" % points),
                                      dict(TALLOWMERE_SCENARIO="captions", TALLOWMERE_SCREENSHOTS=screenshots,
@@ -327,8 +371,9 @@ def main():
             print("same as the command:", os.path.basename(export["path"]))
     if len(result["exports"]) != 8:
         failures.append("%d exports instead of 8" % len(result["exports"]))
+    failures += algorithm_failures(result, args.command, sample, out, args.python_plugin_dir is not None)
     for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "rubber-band-turned.png",
-                 "rubber-band-after-cancel.png", "progress-dialog.png") + tuple(
+                 "rubber-band-after-cancel.png", "progress-dialog.png", "algorithm-dialog.png") + tuple(
                      "export-dialog-%dpt.png" % points for points in FONT_POINTS):
         if not os.path.exists(os.path.join(screenshots, shot)):
             failures.append("no screenshot " + shot)
