@@ -1,7 +1,6 @@
 #include "hosts/common/scripted_export.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <exception>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include "platform/framework/progress_backend.h"
 #include "platform/framework/progressor.h"
 #include "platform/raster/raster.h"
+#include "platform/runtime/process_records.h"
 #include "platform/runtime/threads.h"
 
 namespace host {
@@ -277,16 +277,14 @@ private:
     std::int32_t before_;
 };
 
-std::atomic<bool> export_slot_taken{false};
-
 }  // namespace
 
 bool IsWarningText(const std::string& text) { return text == tallowmere::kComplexCellsWarning; }
 
-ExportSlot::ExportSlot() noexcept : held_(!export_slot_taken.exchange(true)) {}
+ExportSlot::ExportSlot() noexcept : held_(!platform::ExportPlaceTaken().exchange(true)) {}
 
 ExportSlot::~ExportSlot() {
-    if (held_) export_slot_taken = false;
+    if (held_) platform::ExportPlaceTaken() = false;
 }
 
 ScriptedExport::ScriptedExport(ExportOrder order, ExportDoor& door)

@@ -19,14 +19,14 @@ namespace host {
 
 // What to export, and where.
 struct ExportOrder {
-    std::string input;   // the raster as the user named it, for messages
-    std::string format;                    // typed into the dialog's format box (contract's names)
+    std::string input;                                 // the raster as the user named it, for messages
+    std::string format;                                // typed into the dialog's format box (contract's names)
     std::optional<std::array<std::string, 4>> subset;  // XMin, XMax, YMin, YMax, typed as given
-    std::string subset_name = "--subset";  // how the door's user gives a subset, for messages
-    std::string layer_name;                // the layer's name, which the files' headers carry
-    std::string output;                    // the file to write, as the user named it
-    bool overwrite = false;                // whether an existing OUTPUT may be replaced
-    std::optional<std::int32_t> threads;   // the exports' thread limit for this run; none: as set
+    std::string subset_name = "--subset";              // how the door's user gives a subset, for messages
+    std::string layer_name;                            // the layer's name, which the files' headers carry
+    std::string output;                                // the file to write, as the user named it
+    bool overwrite = false;                            // whether an existing OUTPUT may be replaced
+    std::optional<std::int32_t> threads;               // the exports' thread limit for this run; none: as set
 };
 
 // The raster an export reads.
@@ -89,9 +89,9 @@ public:
 
     // Checks `input` as CheckInput does. Then creates the
     // button through the add-in's entry points over a map whose selected layer is `input`'s
-    // raster, named by the order's layer name, clicks it and answers the export dialog: the extent option, the format, a
-    // subset's four boxes, Convert; the save-file dialog once the add-in has laid its window on
-    // the raster, refused when the read plan refuses what it would read; then Cancel. Runs once.
+    // raster, named by the order's layer name, clicks it and answers the export dialog: the extent option, the format,
+    // a subset's four boxes, Convert; the save-file dialog once the add-in has laid its window on the raster, refused
+    // when the read plan refuses what it would read; then Cancel. Runs once.
     ExportOutcome Run(const ExportInput& input);
 
     // Puts the written file in OUTPUT's place (after Run gave Written). Raises ExportRefused,
