@@ -12,11 +12,11 @@ inline constexpr const char* kExportEntryName = "TallowmereGdalExport";
 
 // One CreateCopy, as GDAL handed it to a driver.
 struct ExportCall {
-    const char* driver;        // the driver's name, for messages ("TallowmereGXF")
-    const char* format;        // the export dialog's format (the host contract's text)
-    const char* output;        // the file to write, as GDAL was given it
-    GDALDatasetH source;       // GDAL's, read through (never reopened)
-    CSLConstList options;      // the creation options
+    const char* driver;         // the driver's name, for messages ("TallowmereGXF")
+    const char* format;         // the export dialog's format (the host contract's text)
+    const char* output;         // the file to write, as GDAL was given it
+    GDALDatasetH source;        // GDAL's, read through (never reopened)
+    CSLConstList options;       // the creation options
     GDALProgressFunc progress;  // never null
     void* progress_data;
 };

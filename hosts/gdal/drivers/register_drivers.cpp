@@ -28,8 +28,7 @@ struct DriverFacts {
 // stay GDAL's ZMap and XYZ drivers' when GDAL or QGIS choose by extension.
 constexpr std::array<DriverFacts, 3> kDrivers{{
     {"TallowmereZMAP", "ZMAP grid (Tallowmere's writer)", tallowmere::kZmapGridFormat, nullptr},
-    {"TallowmereZMAPXYZ", "ZMAP XYZ point file (Tallowmere's writer and reader)", tallowmere::kZmapXyzFormat,
-     nullptr},
+    {"TallowmereZMAPXYZ", "ZMAP XYZ point file (Tallowmere's writer and reader)", tallowmere::kZmapXyzFormat, nullptr},
     {"TallowmereGXF", "GXF ASCII grid (Tallowmere's writer)", tallowmere::kGxfFormat, "gxf"},
 }};
 constexpr std::size_t kZmapXyz = 1;
@@ -74,12 +73,9 @@ GDALDataset* CreateCopy(const char* output, GDALDataset* source, int /*strict*/,
     const ExportEntry run = LoadExportEntry(facts.name);
     if (run == nullptr) return nullptr;
     const std::string format(facts.format);
-    const ExportCall call{facts.name,
-                          format.c_str(),
-                          output,
-                          GDALDataset::ToHandle(source),
-                          options,
-                          progress != nullptr ? progress : GDALDummyProgress,
+    const ExportCall call{facts.name,   format.c_str(),
+                          output,       GDALDataset::ToHandle(source),
+                          options,      progress != nullptr ? progress : GDALDummyProgress,
                           progress_data};
     if (run(&call) == FALSE) return nullptr;
     if (kDriver == kZmapXyz) {

@@ -142,8 +142,9 @@ host::ExportOrder OrderOf(const ExportCall& call) {
         throw Refusal("LAYER_NAME holds a control character; a layer name is one line of text");
     }
     const char* threads = CSLFetchNameValue(call.options, "THREADS");
-    order.threads = threads != nullptr ? ThreadLimit(threads, "THREADS")
-                                       : ThreadLimit(CPLGetConfigOption("GDAL_NUM_THREADS", nullptr), "GDAL_NUM_THREADS");
+    order.threads = threads != nullptr
+                        ? ThreadLimit(threads, "THREADS")
+                        : ThreadLimit(CPLGetConfigOption("GDAL_NUM_THREADS", nullptr), "GDAL_NUM_THREADS");
     return order;
 }
 

@@ -1,8 +1,8 @@
 #include "hosts/gdal/zmap_xyz/zmap_xyz_reader.h"
 
 #include <cpl_string.h>
-#include <gdal_pam.h>
 #include <cpl_vsi.h>
+#include <gdal_pam.h>
 
 #include <array>
 #include <charconv>
@@ -17,8 +17,8 @@
 namespace gdal_host {
 namespace {
 
-constexpr double kNullValue = 1e30;           // the value of the null text 0.10000000E+31
-constexpr int kLongestHeader = 1 << 16;       // the stamp and header of a very long layer name
+constexpr double kNullValue = 1e30;      // the value of the null text 0.10000000E+31
+constexpr int kLongestHeader = 1 << 16;  // the stamp and header of a very long layer name
 constexpr std::size_t kStampAndHeaderLines = 10;
 
 // The stamp's and header's lines: a line matches when it begins with `start` and ends with `end`
@@ -54,7 +54,7 @@ std::optional<bool> StartsWithHeader(std::string_view text) {
         if (end == std::string_view::npos) {
             // A part line can still grow into the expected one.
             return expected.start.starts_with(text) || text.starts_with(expected.start) ? std::nullopt
-                                                                                       : std::optional<bool>(false);
+                                                                                        : std::optional<bool>(false);
         }
         if (!Matches(text.substr(0, end), expected)) return false;
         text.remove_prefix(end + 1);
@@ -151,7 +151,8 @@ std::optional<PointGrid> ReadPoints(VSILFILE* file, const char* name) {
     grid.columns = static_cast<int>(eastings.size());
     grid.rows = static_cast<int>(northings.size());
     const std::optional<double> width =
-        grid.columns > 1 ? std::optional<double>((eastings.back() - eastings.front()) / (grid.columns - 1)) : std::nullopt;
+        grid.columns > 1 ? std::optional<double>((eastings.back() - eastings.front()) / (grid.columns - 1))
+                         : std::nullopt;
     const std::optional<double> height =
         grid.rows > 1 ? std::optional<double>((northings.front() - northings.back()) / (grid.rows - 1)) : std::nullopt;
     // A grid of one column or one row has square cells; one of one cell, unit cells.
