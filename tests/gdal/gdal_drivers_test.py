@@ -339,14 +339,36 @@ class ZmapXyzReadBack(Fixture):
                 except RuntimeError:
                     driver = None
                 self.assertNotEqual(driver, "TallowmereZMAPXYZ")
-        not_a_grid = self.path("not-a-grid.xyz")
-        lines = text.split(b"\n")
-        lines[12], lines[13] = lines[13], lines[12]
-        with open(not_a_grid, "wb") as file:
-            file.write(b"\n".join(lines))
-        with self.assertRaises(RuntimeError) as raised:
-            gdal.Open(not_a_grid)
-        self.assertIn("not a grid", str(raised.exception))
+
+    def test_points_off_the_grid_fail_at_open_or_at_the_first_read(self):
+        gdal = self.gdal
+        with open(self.command_export("TallowmereZMAPXYZ", self.dem, "dem"), "rb") as file:
+            lines = file.read().split(b"\n")
+        first_point = 10
+        rows = self.gdal.Open(self.dem).RasterYSize
+
+        def swapped(a, b):
+            changed = list(lines)
+            changed[a], changed[b] = changed[b], changed[a]
+            return changed
+
+        cases = {
+            # (the lines, whether the open already sees it)
+            "first column out of order": (swapped(first_point + 2, first_point + 3), True),
+            "a later column out of order": (swapped(first_point + 5 * rows + 2, first_point + 5 * rows + 3), False),
+            "a point missing": (lines[:first_point + 7 * rows] + lines[first_point + 7 * rows + 1:], False),
+        }
+        for name, (changed, at_open) in cases.items():
+            with self.subTest(case=name):
+                path = self.path(name.replace(" ", "-") + ".xyz")
+                with open(path, "wb") as file:
+                    file.write(b"\n".join(changed))
+                with self.assertRaises(RuntimeError) as raised:
+                    opened = gdal.Open(path)  # kept: a band lives only as long as its dataset
+                    opened.GetRasterBand(1).ReadRaster()
+                self.assertIn("not a grid", str(raised.exception))
+                if not at_open:
+                    self.assertEqual(gdal.Open(path).RasterXSize, 240)
 
 
 if __name__ == "__main__":

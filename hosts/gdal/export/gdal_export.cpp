@@ -27,7 +27,6 @@
 #include "hosts/gdal/drivers/export_library.h"
 #include "platform/com/com_error.h"
 #include "platform/com/registration_store.h"
-#include "platform/runtime/threads.h"
 #include "platform/runtime/user_locale.h"
 #include "platform/runtime/windows1252.h"
 
@@ -110,19 +109,31 @@ std::array<std::string, 4> SubsetBoxes(const std::string& given) {
     return boxes;
 }
 
-// THREADS: a whole number from 1 or ALL_CPUS; by default GDAL_NUM_THREADS, and when that is not
-// set either, the platform's own limit (the cores the process may run on).
-std::optional<std::int32_t> ThreadLimit(const char* given, const char* option) {
-    if (given == nullptr) return std::nullopt;
-    if (EQUAL(given, "ALL_CPUS")) return 0;  // the platform's limit: the cores
+// A thread limit as GDAL's options give it: a whole number from 1, or ALL_CPUS (the platform's
+// own limit, the cores the process may run on); none when `given` is not one.
+std::optional<std::int32_t> ThreadCount(std::string_view given) {
+    if (EQUAL(std::string(given).c_str(), "ALL_CPUS")) return 0;
     std::int32_t count = 0;
-    const std::string_view text(given);
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (error != std::errc() || stop != text.data() + text.size() || count < 1 || count > kMostThreads) {
-        throw Refusal(std::string(option) + "=" + given + " is not ALL_CPUS or a whole number from 1 to " +
-                      std::to_string(kMostThreads));
+    const auto [stop, error] = std::from_chars(given.data(), given.data() + given.size(), count);
+    if (error != std::errc() || stop != given.data() + given.size() || count < 1 || count > kMostThreads) {
+        return std::nullopt;
     }
     return count;
+}
+
+// THREADS, else GDAL's GDAL_NUM_THREADS (ignored when it is not a thread count, as GDAL's own
+// drivers ignore it), else none: the platform's limit.
+std::optional<std::int32_t> ThreadLimitOf(CSLConstList options) {
+    if (const char* threads = CSLFetchNameValue(options, "THREADS")) {
+        const std::optional<std::int32_t> count = ThreadCount(threads);
+        if (!count) {
+            throw Refusal(std::string("THREADS=") + threads + " is not ALL_CPUS or a whole number from 1 to " +
+                          std::to_string(kMostThreads));
+        }
+        return count;
+    }
+    const char* configured = CPLGetConfigOption("GDAL_NUM_THREADS", nullptr);
+    return configured != nullptr ? ThreadCount(configured) : std::nullopt;
 }
 
 host::ExportOrder OrderOf(const ExportCall& call) {
@@ -141,10 +152,7 @@ host::ExportOrder OrderOf(const ExportCall& call) {
     if (HoldsControlCharacter(order.layer_name)) {
         throw Refusal("LAYER_NAME holds a control character; a layer name is one line of text");
     }
-    const char* threads = CSLFetchNameValue(call.options, "THREADS");
-    order.threads = threads != nullptr
-                        ? ThreadLimit(threads, "THREADS")
-                        : ThreadLimit(CPLGetConfigOption("GDAL_NUM_THREADS", nullptr), "GDAL_NUM_THREADS");
+    order.threads = ThreadLimitOf(call.options);
     return order;
 }
 

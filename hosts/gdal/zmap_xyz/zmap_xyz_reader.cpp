@@ -6,9 +6,11 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,95 +88,160 @@ bool ParsePoint(std::string_view line, std::array<double, 3>& point) {
     return line.empty();
 }
 
-// The grid of points read from a file, cells row by row from the top.
-struct PointGrid {
+// The grid the points lie on, as their first column and last point tell it.
+struct GridShape {
     int columns = 0;
     int rows = 0;
     double xmin = 0.0;
     double ymax = 0.0;
     double cell_width = 1.0;
     double cell_height = 1.0;
-    std::vector<double> cells;
+    std::vector<double> northings;  // of the rows, from the top
 };
 
-// Reads the points after the header; none, with the reason in CPLError, when they are not a grid
-// as the exports write it.
-std::optional<PointGrid> ReadPoints(VSILFILE* file, const char* name) {
-    std::vector<double> eastings;   // by column
-    std::vector<double> northings;  // of the first column, by row
-    std::vector<double> by_column;  // the values, column by column
-    std::size_t row = 0;
-    const auto refuse = [name](const std::string& why) {
-        CPLError(CE_Failure, CPLE_OpenFailed, "%s: %s", name, why.c_str());
+void Refuse(const char* name, const std::string& why) {
+    CPLError(CE_Failure, CPLE_OpenFailed, "%s: %s: the points are not a grid as the exports write it", name,
+             why.c_str());
+}
+
+std::string LineText(std::uint64_t point) { return "line " + std::to_string(kStampAndHeaderLines + point + 1); }
+
+// The file's last point, read from its end.
+std::optional<std::array<double, 3>> LastPoint(VSILFILE* file, vsi_l_offset points_start) {
+    constexpr vsi_l_offset kTail = 256;
+    VSIFSeekL(file, 0, SEEK_END);
+    const vsi_l_offset size = VSIFTellL(file);
+    const vsi_l_offset from = size > points_start + kTail ? size - kTail : points_start;
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    VSIFSeekL(file, from, SEEK_SET);
+    if (VSIFReadL(tail.data(), 1, tail.size(), file) != tail.size()) return std::nullopt;
+    while (!tail.empty() && tail.back() == '\n') tail.pop_back();
+    const std::size_t line_start = tail.rfind('\n');
+    std::array<double, 3> point{};
+    if (!ParsePoint(std::string_view(tail).substr(line_start == std::string::npos ? 0 : line_start + 1), point)) {
         return std::nullopt;
-    };
-    std::uint64_t line_number = kStampAndHeaderLines;
+    }
+    return point;
+}
+
+// The grid's shape from the first column, the first point of the second and the last point; the
+// other points are read with the cells. None, with the reason in CPLError, when these do not
+// make a grid.
+std::optional<GridShape> ShapeOf(VSILFILE* file, vsi_l_offset points_start, const char* name) {
+    GridShape shape;
+    VSIFSeekL(file, points_start, SEEK_SET);
+    std::optional<double> first_easting;
+    std::optional<double> second_easting;
+    std::uint64_t point_number = 0;
     while (const char* text = CPLReadLineL(file)) {
-        ++line_number;
         std::array<double, 3> point{};
         if (!ParsePoint(text, point)) {
-            return refuse("line " + std::to_string(line_number) + " is not a point \"EASTING NORTHING VALUE\"");
+            Refuse(name, LineText(point_number) + " is not a point \"EASTING NORTHING VALUE\"");
+            return std::nullopt;
         }
-        const bool new_column = eastings.empty() || point[0] != eastings.back();
-        if (new_column) {
-            if (!eastings.empty() && !(point[0] > eastings.back())) {
-                return refuse("line " + std::to_string(line_number) + " goes back west: the points are not a grid");
-            }
-            if (eastings.size() > 1 && row != northings.size()) {
-                return refuse("the column ending at line " + std::to_string(line_number - 1) +
-                              " has another number of points than the first: the points are not a grid");
-            }
-            eastings.push_back(point[0]);
-            row = 0;
+        ++point_number;
+        if (!first_easting) first_easting = point[0];
+        if (point[0] != *first_easting) {
+            second_easting = point[0];
+            break;
         }
-        if (eastings.size() == 1) {
-            if (!northings.empty() && !(point[1] < northings.back())) {
-                return refuse("line " + std::to_string(line_number) + " does not go south: the points are not a grid");
-            }
-            northings.push_back(point[1]);
-        } else if (row >= northings.size() || point[1] != northings[row]) {
-            return refuse("line " + std::to_string(line_number) +
-                          " has a northing that the first column does not: the points are not a grid");
+        if (!shape.northings.empty() && !(point[1] < shape.northings.back())) {
+            Refuse(name, LineText(point_number - 1) + " does not go south");
+            return std::nullopt;
         }
-        ++row;
-        by_column.push_back(point[2]);
+        shape.northings.push_back(point[1]);
     }
-    if (eastings.empty()) return refuse("the file holds no points");
-    if (eastings.size() > 1 && row != northings.size()) {
-        return refuse("its last column has another number of points than the first: the points are not a grid");
+    if (!first_easting) {
+        Refuse(name, "the file holds no points");
+        return std::nullopt;
     }
-    if (eastings.size() > std::numeric_limits<int>::max() || northings.size() > std::numeric_limits<int>::max()) {
-        return refuse("the grid is larger than GDAL can count");
+    double last_easting = *first_easting;
+    std::int64_t columns = 1;
+    if (second_easting) {
+        const std::optional<std::array<double, 3>> last = LastPoint(file, points_start);
+        const double step = *second_easting - *first_easting;
+        if (!last || !(step > 0.0) || !((*last)[0] >= *second_easting) || (*last)[1] != shape.northings.back()) {
+            Refuse(name, "its second column or its last point is not where a grid's would be");
+            return std::nullopt;
+        }
+        last_easting = (*last)[0];
+        columns = std::llround((last_easting - *first_easting) / step) + 1;
     }
-
-    PointGrid grid;
-    grid.columns = static_cast<int>(eastings.size());
-    grid.rows = static_cast<int>(northings.size());
+    if (columns > std::numeric_limits<int>::max() || shape.northings.size() > std::numeric_limits<int>::max()) {
+        Refuse(name, "the grid is larger than GDAL can count");
+        return std::nullopt;
+    }
+    shape.columns = static_cast<int>(columns);
+    shape.rows = static_cast<int>(shape.northings.size());
     const std::optional<double> width =
-        grid.columns > 1 ? std::optional<double>((eastings.back() - eastings.front()) / (grid.columns - 1))
-                         : std::nullopt;
+        shape.columns > 1 ? std::optional<double>((last_easting - *first_easting) / (shape.columns - 1)) : std::nullopt;
     const std::optional<double> height =
-        grid.rows > 1 ? std::optional<double>((northings.front() - northings.back()) / (grid.rows - 1)) : std::nullopt;
+        shape.rows > 1 ? std::optional<double>((shape.northings.front() - shape.northings.back()) / (shape.rows - 1))
+                       : std::nullopt;
     // A grid of one column or one row has square cells; one of one cell, unit cells.
-    grid.cell_width = width.value_or(height.value_or(1.0));
-    grid.cell_height = height.value_or(width.value_or(1.0));
-    grid.xmin = eastings.front() - grid.cell_width / 2;
-    grid.ymax = northings.front() + grid.cell_height / 2;
-    const auto columns = static_cast<std::size_t>(grid.columns);
-    const auto rows = static_cast<std::size_t>(grid.rows);
-    grid.cells.resize(by_column.size());
-    for (std::size_t column = 0; column < columns; ++column) {
-        for (std::size_t r = 0; r < rows; ++r) grid.cells[r * columns + column] = by_column[column * rows + r];
-    }
-    return grid;
+    shape.cell_width = width.value_or(height.value_or(1.0));
+    shape.cell_height = height.value_or(width.value_or(1.0));
+    shape.xmin = *first_easting - shape.cell_width / 2;
+    shape.ymax = shape.northings.front() + shape.cell_height / 2;
+    return shape;
 }
+
+// Every cell of the grid, row by row from the top, each point checked against the shape; none,
+// with the reason in CPLError, when a point is not where the grid's would be.
+std::optional<std::vector<double>> ReadCells(VSILFILE* file, vsi_l_offset points_start, const GridShape& shape,
+                                             const char* name) {
+    const auto columns = static_cast<std::size_t>(shape.columns);
+    const auto rows = static_cast<std::size_t>(shape.rows);
+    std::vector<double> cells(columns * rows);
+    VSIFSeekL(file, points_start, SEEK_SET);
+    std::size_t column = 0;
+    std::size_t row = 0;
+    double column_easting = 0.0;
+    std::uint64_t point_number = 0;
+    while (const char* text = CPLReadLineL(file)) {
+        std::array<double, 3> point{};
+        if (!ParsePoint(text, point)) {
+            Refuse(name, LineText(point_number) + " is not a point \"EASTING NORTHING VALUE\"");
+            return std::nullopt;
+        }
+        if (column == columns) {
+            Refuse(name, LineText(point_number) + " lies beyond the grid's last column");
+            return std::nullopt;
+        }
+        if (row == 0 && column > 0 && !(point[0] > column_easting)) {
+            Refuse(name, LineText(point_number) + " does not begin a column east of the one before");
+            return std::nullopt;
+        }
+        if (row == 0) column_easting = point[0];
+        if (point[0] != column_easting || point[1] != shape.northings[row]) {
+            Refuse(name, LineText(point_number) + " has another easting or northing than its column and row");
+            return std::nullopt;
+        }
+        cells[row * columns + column] = point[2];
+        ++point_number;
+        if (++row == rows) {
+            row = 0;
+            ++column;
+        }
+    }
+    if (column != columns || row != 0) {
+        Refuse(name, "it ends before the grid's last point");
+        return std::nullopt;
+    }
+    return cells;
+}
+
+struct FileCloser {
+    void operator()(VSILFILE* file) const noexcept { VSIFCloseL(file); }
+};
+using File = std::unique_ptr<VSILFILE, FileCloser>;
 
 class ZmapXyzDataset;
 
-// The grid's one band, a row a block.
+// The grid's one band, a row a block; its cells are read from the file at the first read.
 class ZmapXyzBand final : public GDALPamRasterBand {
 public:
-    ZmapXyzBand(ZmapXyzDataset* dataset, const std::vector<double>& cells, int columns, int rows);
+    ZmapXyzBand(ZmapXyzDataset* dataset, int columns, int rows);
 
     double GetNoDataValue(int* declared) override {
         if (declared != nullptr) *declared = TRUE;
@@ -182,22 +249,16 @@ public:
     }
 
 protected:
-    CPLErr IReadBlock(int, int block_row, void* block) override {
-        const auto columns = static_cast<std::size_t>(nBlockXSize);
-        std::memcpy(block, cells_.data() + static_cast<std::size_t>(block_row) * columns, columns * sizeof(double));
-        return CE_None;
-    }
-
-private:
-    const std::vector<double>& cells_;
+    CPLErr IReadBlock(int, int block_row, void* block) override;
 };
 
 class ZmapXyzDataset final : public GDALPamDataset {
 public:
-    explicit ZmapXyzDataset(PointGrid grid) : grid_(std::move(grid)) {
-        nRasterXSize = grid_.columns;
-        nRasterYSize = grid_.rows;
-        SetBand(1, new ZmapXyzBand(this, grid_.cells, grid_.columns, grid_.rows));
+    ZmapXyzDataset(File file, vsi_l_offset points_start, GridShape shape)
+        : file_(std::move(file)), points_start_(points_start), shape_(std::move(shape)) {
+        nRasterXSize = shape_.columns;
+        nRasterYSize = shape_.rows;
+        SetBand(1, new ZmapXyzBand(this, shape_.columns, shape_.rows));
     }
 
     // Names the dataset by its file, whose side file of GDAL's (.aux.xml) then holds what GDAL
@@ -208,17 +269,33 @@ public:
     }
 
     CPLErr GetGeoTransform(double* transform) override {
-        const double terms[6] = {grid_.xmin, grid_.cell_width, 0.0, grid_.ymax, 0.0, -grid_.cell_height};
+        const double terms[6] = {shape_.xmin, shape_.cell_width, 0.0, shape_.ymax, 0.0, -shape_.cell_height};
         std::memcpy(transform, terms, sizeof terms);
         return CE_None;
     }
 
+    // The grid's cells, row by row; null, reported with CPLError, when the points are not a grid.
+    const double* Cells() {
+        if (!loaded_) {
+            loaded_ = true;
+            if (std::optional<std::vector<double>> cells =
+                    ReadCells(file_.get(), points_start_, shape_, GetDescription())) {
+                cells_ = std::move(*cells);
+            }
+            file_.reset();
+        }
+        return cells_.empty() ? nullptr : cells_.data();
+    }
+
 private:
-    PointGrid grid_;
+    File file_;
+    vsi_l_offset points_start_;
+    GridShape shape_;
+    bool loaded_ = false;
+    std::vector<double> cells_;
 };
 
-ZmapXyzBand::ZmapXyzBand(ZmapXyzDataset* dataset, const std::vector<double>& cells, int columns, int rows)
-    : cells_(cells) {
+ZmapXyzBand::ZmapXyzBand(ZmapXyzDataset* dataset, int columns, int rows) {
     poDS = dataset;
     nBand = 1;
     nRasterXSize = columns;
@@ -228,9 +305,13 @@ ZmapXyzBand::ZmapXyzBand(ZmapXyzDataset* dataset, const std::vector<double>& cel
     nBlockYSize = 1;
 }
 
-struct FileCloser {
-    void operator()(VSILFILE* file) const noexcept { VSIFCloseL(file); }
-};
+CPLErr ZmapXyzBand::IReadBlock(int, int block_row, void* block) {
+    const double* cells = static_cast<ZmapXyzDataset*>(poDS)->Cells();
+    if (cells == nullptr) return CE_Failure;
+    const auto columns = static_cast<std::size_t>(nBlockXSize);
+    std::memcpy(block, cells + static_cast<std::size_t>(block_row) * columns, columns * sizeof(double));
+    return CE_None;
+}
 
 }  // namespace
 
@@ -247,15 +328,16 @@ GDALDataset* OpenZmapXyz(GDALOpenInfo* open_info) {
         CPLError(CE_Failure, CPLE_NotSupported, "%s: a ZMAP XYZ file opens read-only", open_info->pszFilename);
         return nullptr;
     }
-    const std::unique_ptr<VSILFILE, FileCloser> file(open_info->fpL);
+    File file(open_info->fpL);
     open_info->fpL = nullptr;
     VSIFSeekL(file.get(), 0, SEEK_SET);
     for (std::size_t line = 0; line < kStampAndHeaderLines; ++line) {
         if (CPLReadLine2L(file.get(), kLongestHeader, nullptr) == nullptr) return nullptr;
     }
-    std::optional<PointGrid> grid = ReadPoints(file.get(), open_info->pszFilename);
-    if (!grid) return nullptr;
-    auto* dataset = new ZmapXyzDataset(std::move(*grid));
+    const vsi_l_offset points_start = VSIFTellL(file.get());
+    std::optional<GridShape> shape = ShapeOf(file.get(), points_start, open_info->pszFilename);
+    if (!shape) return nullptr;
+    auto* dataset = new ZmapXyzDataset(std::move(file), points_start, std::move(*shape));
     dataset->Name(open_info->pszFilename);
     return dataset;
 }
