@@ -280,6 +280,31 @@ class Refusals(Fixture):
         self.assertSameExport(out, self.command_export("TallowmereGXF", self.dem, "replaced"))
 
 
+@unittest.skipUnless(shutil.which("qgis_process.bin"), "QGIS's qgis_process.bin is not installed")
+class ProcessingTranslate(Fixture):
+    """QGIS's Processing "Translate" (gdal:translate), which runs gdal_translate as a program."""
+
+    def translate(self, output, extra=None):
+        env = gdal_environment()
+        env["QT_QPA_PLATFORM"] = "offscreen"
+        env["QGIS_CUSTOM_CONFIG_PATH"] = self.path("qgis-profile")  # not the user's settings
+        parameters = [f"INPUT={self.dem}", f"OUTPUT={output}"] + ([f"EXTRA={extra}"] if extra else [])
+        done = subprocess.run(["qgis_process.bin", "run", "gdal:translate", "--", *parameters], env=env,
+                              capture_output=True, text=True, timeout=300)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        return done.stdout
+
+    def test_the_gxf_extension_picks_tallowmere_gxf(self):
+        out = self.path("translated.gxf")
+        self.assertIn("gdal_translate -of TallowmereGXF", self.translate(out))
+        self.assertSameExport(out, self.command_export("TallowmereGXF", self.dem, "translated"))
+
+    def test_the_extra_parameters_pick_another_driver(self):
+        out = self.path("translated.dat")
+        self.translate(out, "-of TallowmereZMAP -co LAYER_NAME=dem")
+        self.assertSameExport(out, self.command_export("TallowmereZMAP", self.dem, "dem"))
+
+
 class ZmapXyzReadBack(Fixture):
     def gxf_window(self, subset):
         """Columns, rows and the first cell's centre of the command's GXF export."""
