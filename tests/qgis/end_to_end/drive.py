@@ -5,7 +5,9 @@ the whole grid in the three formats through the export dialog and the save dialo
 Subset, clicks Interactive, drags a rectangle on the map, exports the subset the tool wrote into
 the extent boxes in the three formats; then it does it once more with the map in another
 coordinate system and rotated, and presses Cancel. Last it exports a large raster and looks at
-the progress dialog. Every modal window is waited for by polling the active modal widget;
+the progress dialog. Before the button is clicked, when TALLOWMERE_GDAL is set, it exports through
+the GDAL driver TallowmereGXF on a thread of its own (refused: the plugin's platform runs on QGIS's
+thread) and on QGIS's thread (which borrows it); all that follows shows the plugin undisturbed. Every modal window is waited for by polling the active modal widget;
 nothing waits a fixed time. What it did and saw goes to TALLOWMERE_RESULT as JSON, the
 screenshots into TALLOWMERE_SCREENSHOTS; then it quits QGIS.
 """
@@ -235,6 +237,33 @@ def drag_subset(dialog, layer, shot):
     result.setdefault("dragged_boxes", []).append(result["boxes"])
 
 
+def gdal_exports(layer):
+    """gdal.Translate to TallowmereGXF on another thread, then on QGIS's own."""
+    from osgeo import gdal  # without exceptions: QGIS's Python shares the bindings' setting
+    import threading
+
+    source = layer.source()
+    worker_out = os.path.join(OUT, "gdal-worker.gxf")
+    worker = {}
+
+    def on_worker():
+        written = gdal.Translate(worker_out, source, format="TallowmereGXF")
+        worker["error"] = gdal.GetLastErrorMsg() if written is None else ""  # the thread's own last error
+        written = None
+
+    threading.Thread(target=on_worker).start()
+    yield Wait("the GDAL export on another thread", lambda: "error" in worker)
+    main_out = os.path.join(OUT, "gdal-main.gxf")
+    written = gdal.Translate(main_out, source, format="TallowmereGXF", creationOptions=["LAYER_NAME=" + layer.name()])
+    result["gdal"] = {
+        "worker_error": worker["error"],
+        "worker_wrote": os.path.exists(worker_out),
+        "main_error": gdal.GetLastErrorMsg() if written is None else "",
+        "main_path": main_out,
+    }
+    written = None
+
+
 def scenario():
     window = iface.mainWindow()
     window.setGeometry(0, 0, 1280, 900)  # Xvfb has no window manager to maximise it
@@ -249,6 +278,8 @@ def scenario():
     canvas.setExtent(layer.extent())
     canvas.refresh()
     yield Wait("the map drawn", lambda: bool(redrawn) and not canvas.isDrawing())
+    if os.environ.get("TALLOWMERE_GDAL"):
+        yield from gdal_exports(layer)
 
     toolbar = child(window, QToolBar, "Grid Conversion Tools")
     action = child(window, QAction, "Tallow_Mere")

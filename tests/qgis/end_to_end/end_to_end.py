@@ -2,7 +2,11 @@
 and every file it exported compared with what `tallowmere export` writes for the same request.
 
 Usage: end_to_end.py [--qgis QGIS] [--xvfb-run XVFB_RUN] --plugin-dir DIR --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
-                     --work WORK
+                     [--gdal-plugins DIR] --work WORK
+
+With --gdal-plugins, QGIS finds the GDAL drivers there (GDAL_DRIVER_PATH), and drive.py exports
+through them on another thread than the plugin's (which must be refused, writing nothing) and on
+QGIS's own (which must write the command's bytes) before it uses the plugin.
 
 QGIS runs in a fresh profile under WORK with the plugin enabled and the sample raster loaded;
 the add-in's registration store lives under WORK too. The screenshots land in WORK/screenshots.
@@ -66,6 +70,7 @@ def main():
     parser.add_argument("--command", required=True)
     parser.add_argument("--addin", required=True)
     parser.add_argument("--make-sample", required=True)
+    parser.add_argument("--gdal-plugins", help="the GDAL plugin's folder, to export through the drivers too")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     args.addin = os.path.realpath(args.addin)
@@ -84,6 +89,8 @@ def main():
     result_file = os.path.join(work, "result.json")
     environment = dict(os.environ, XDG_CONFIG_HOME=config, TALLOWMERE_OUT=out, TALLOWMERE_RESULT=result_file,
                        TALLOWMERE_SCREENSHOTS=screenshots, TALLOWMERE_BIG_RASTER=large, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    if args.gdal_plugins:
+        environment.update(GDAL_DRIVER_PATH=os.path.abspath(args.gdal_plugins), TALLOWMERE_GDAL="1")
     qgis = subprocess.run(
         [args.xvfb_run, "-a", "-s", "-screen 0 1280x900x24"] + sanitized(args.preload) + [args.qgis, "--profiles-path", profile, "--nologo",
          "--noversioncheck", sample, "--code", os.path.join(HERE, "drive.py")],
@@ -160,6 +167,19 @@ def main():
             print("same as the command:", os.path.basename(export["path"]))
     if len(result["exports"]) != 7:
         failures.append("%d exports instead of 7" % len(result["exports"]))
+    if args.gdal_plugins:
+        gdal = result.get("gdal", {})
+        if "TallowmereGXF: Tallowmere runs on another thread" not in gdal.get("worker_error", ""):
+            failures.append("the GDAL export on another thread ended with %r" % gdal.get("worker_error"))
+        if gdal.get("worker_wrote", True):
+            failures.append("the GDAL export on another thread left a file")
+        ours = os.path.join(out, "command-gdal-main.gxf")
+        subprocess.run([args.command, "export", "-f", "gxf", "--layer-name", result["layer_name"], sample, ours],
+                       check=True)
+        if gdal.get("main_error") or masked(gdal["main_path"]) != masked(ours):
+            failures.append("the GDAL export on QGIS's thread (%r) differs from the command's" % gdal.get("main_error"))
+        else:
+            print("same as the command: gdal-main.gxf")
     for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "rubber-band-turned.png",
                  "progress-dialog.png"):
         if not os.path.exists(os.path.join(screenshots, shot)):
