@@ -1,13 +1,16 @@
 // The plugin GDAL loads at every start: three drivers that write the exports, and the reader of
 // ZMAP XYZ files. Registering them loads nothing of Tallowmere; the library that runs the exports
 // (and with it the platform and, per export, the add-in) is loaded when the first export starts.
+#include <cpl_vsi.h>
 #include <dlfcn.h>
 #include <gdal_priv.h>
 
 #include <array>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contract/host_contract.h"
 #include "hosts/gdal/drivers/export_library.h"
@@ -45,6 +48,29 @@ constexpr const char* kCreationOptions =
     "ALL_CPUS; by default GDAL_NUM_THREADS, else the cores'/>"
     "</CreationOptionList>";
 
+// The folders this plugin's own library search path names, its run path's $ORIGIN made this
+// plugin's folder: the loader's own list for the plugin. (A dlopen by bare name would search the
+// calling object's run path, but a library that wraps dlopen, as the sanitizers' runtimes do,
+// becomes the caller.)
+std::vector<std::string> SearchFolders() {
+    std::vector<std::string> folders;
+    Dl_info self_info{};
+    if (dladdr(reinterpret_cast<const void*>(&SearchFolders), &self_info) == 0) return folders;
+    void* self = dlopen(self_info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (self == nullptr) return folders;
+    Dl_serinfo size{};
+    if (dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0) {
+        std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+        auto* paths = reinterpret_cast<Dl_serinfo*>(buffer.data());
+        *paths = size;
+        if (dlinfo(self, RTLD_DI_SERINFOSIZE, paths) == 0 && dlinfo(self, RTLD_DI_SERINFO, paths) == 0) {
+            for (unsigned i = 0; i < paths->dls_cnt; ++i) folders.emplace_back(paths->dls_serpath[i].dls_name);
+        }
+    }
+    dlclose(self);
+    return folders;
+}
+
 // The export library's entry point, loaded once and kept for the process's life; null, reported
 // with CPLError, when it cannot be loaded.
 ExportEntry LoadExportEntry(const char* driver) {
@@ -52,18 +78,31 @@ ExportEntry LoadExportEntry(const char* driver) {
     static ExportEntry entry = nullptr;
     const std::lock_guard lock(loading);
     if (entry != nullptr) return entry;
-    // Found through this plugin's run path: the folder of the add-in and its platform library.
-    void* library = dlopen(kExportLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        CPLError(CE_Failure, CPLE_AppDefined, "%s cannot load its export library: %s", driver, dlerror());
-        return nullptr;
+    // In the first folder of the plugin's search path that holds it: its run path leads to the
+    // folder of the add-in and its platform library.
+    std::string searched;
+    for (const std::string& folder : SearchFolders()) {
+        const std::string path = folder + "/" + kExportLibraryName;
+        VSIStatBufL status;
+        if (VSIStatL(path.c_str(), &status) != 0) {
+            searched += (searched.empty() ? "" : ", ") + folder;
+            continue;
+        }
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            CPLError(CE_Failure, CPLE_AppDefined, "%s cannot load its export library: %s", driver, dlerror());
+            return nullptr;
+        }
+        entry = reinterpret_cast<ExportEntry>(dlsym(library, kExportEntryName));
+        if (entry == nullptr) {
+            CPLError(CE_Failure, CPLE_AppDefined, "%s: %s has no entry point %s", driver, path.c_str(),
+                     kExportEntryName);
+        }
+        return entry;
     }
-    entry = reinterpret_cast<ExportEntry>(dlsym(library, kExportEntryName));
-    if (entry == nullptr) {
-        CPLError(CE_Failure, CPLE_AppDefined, "%s: %s has no entry point %s", driver, kExportLibraryName,
-                 kExportEntryName);
-    }
-    return entry;
+    CPLError(CE_Failure, CPLE_AppDefined, "%s cannot find its export library %s in %s", driver, kExportLibraryName,
+             searched.c_str());
+    return nullptr;
 }
 
 template <std::size_t kDriver>
