@@ -16,7 +16,8 @@
 # files under /usr.
 #   cmake -DBUILD=... (-DPREFIX=... -DBUILT_COMMAND=... | -DPACKAGES=... -DDPKG_DEB=...)
 #         -DLIBRARY_DIR=lib/tallowmere -DGDAL_PLUGIN_DIR=lib/x86_64-linux-gnu/gdalplugins
-#         [-DPLUGIN_DIR=lib/qgis/plugins] -P installation.cmake
+#         [-DPLUGIN_DIR=lib/qgis/plugins] [-DPRELOAD="LIBRARY..."] -P installation.cmake
+# PRELOAD: what gdal_translate, not instrumented, preloads to load an instrumented plugin.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -103,7 +104,11 @@ endif()
 
 # GDAL finds the plugin in the prefix's plugin folder; the plugin loads the exports' library of
 # the prefix through its run path, and that library the prefix's platform library and add-in.
-run(${CMAKE_COMMAND} -E env "GDAL_DRIVER_PATH=${PREFIX}/${GDAL_PLUGIN_DIR}" LD_DEBUG=files
+set(preloaded "")
+if(PRELOAD)
+  set(preloaded "LD_PRELOAD=${PRELOAD}" "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1")
+endif()
+run(${CMAKE_COMMAND} -E env "GDAL_DRIVER_PATH=${PREFIX}/${GDAL_PLUGIN_DIR}" LD_DEBUG=files ${preloaded}
     gdal_translate -q -of TallowmereGXF -co LAYER_NAME=dem "${PREFIX}/work/dem.tif" "${PREFIX}/work/gdal.gxf")
 string(REGEX MATCHALL "calling init: [^\n]*libtallowmere[^\n]*" loaded "${err}")
 foreach(library libtallowmere_gdal.so libtallowmere_platform.so libtallowmere.so)
