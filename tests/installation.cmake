@@ -5,15 +5,21 @@
 #   LIBRARY_DIR/libtallowmere.so, ..._platform.so  the add-in and its platform library
 #   PLUGIN_DIR/libtallowmere_qgis.so               the QGIS plugin, alone in its folder (when built)
 #   SHIM_DIR/metadata.txt, SHIM_DIR/__init__.py     the Python plugin of its Processing provider
+#   LIBRARY_DIR/libtallowmere_gdal.so              the GDAL drivers' exports
+#   GDAL_PLUGIN_DIR/gdal_Tallowmere.so             the GDAL plugin, in GDAL's plugin folder
 #
 # With PREFIX, the build is installed there and the installed command must load its platform
 # library and its add-in from the prefix, not from the build, and export the sample raster to
 # the same bytes as the built command; the plugin must load the prefix's platform library, beside
-# which it finds the add-in. With PACKAGES, the package is made there and must hold exactly those
+# which it finds the add-in; the GDAL plugin, found by GDAL in the prefix's plugin folder, must load
+# the exports' library and the platform library of the prefix and write the command's bytes. With
+# PACKAGES, the package is made there and must hold exactly those
 # files under /usr.
 #   cmake -DBUILD=... (-DPREFIX=... -DBUILT_COMMAND=... | -DPACKAGES=... -DDPKG_DEB=...)
-#         -DLIBRARY_DIR=lib/tallowmere [-DPLUGIN_DIR=lib/qgis/plugins
-#         -DSHIM_DIR=share/qgis/python/plugins/tallowmere_processing] -P installation.cmake
+#         -DLIBRARY_DIR=lib/tallowmere -DGDAL_PLUGIN_DIR=lib/x86_64-linux-gnu/gdalplugins
+#         [-DPLUGIN_DIR=lib/qgis/plugins -DSHIM_DIR=share/qgis/python/plugins/tallowmere_processing]
+#         [-DPRELOAD="LIBRARY..."] -P installation.cmake
+# PRELOAD: what gdal_translate, not instrumented, preloads to load an instrumented plugin.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -21,10 +27,12 @@ function(run)
     message(FATAL_ERROR "${ARGN}\nexited with ${status}\n${out}${err}")
   endif()
   set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
 endfunction()
 
 set(files bin/tallowmere bin/tallowmere-make-sample ${LIBRARY_DIR}/libtallowmere.so
-          ${LIBRARY_DIR}/libtallowmere_platform.so)
+          ${LIBRARY_DIR}/libtallowmere_platform.so ${LIBRARY_DIR}/libtallowmere_gdal.so
+          ${GDAL_PLUGIN_DIR}/gdal_Tallowmere.so)
 if(PLUGIN_DIR)
   list(APPEND files ${PLUGIN_DIR}/libtallowmere_qgis.so ${SHIM_DIR}/metadata.txt ${SHIM_DIR}/__init__.py)
 endif()
@@ -94,5 +102,29 @@ file(SHA256 "${PREFIX}/work/installed.gxf" installed)
 file(SHA256 "${PREFIX}/work/built.gxf" built)
 if(NOT installed STREQUAL built)
   message(FATAL_ERROR "the installed command wrote other bytes than the built one")
+endif()
+
+# GDAL finds the plugin in the prefix's plugin folder; the plugin loads the exports' library of
+# the prefix through its run path, and that library the prefix's platform library and add-in.
+set(preloaded "")
+if(PRELOAD)
+  set(preloaded "LD_PRELOAD=${PRELOAD}" "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1")
+endif()
+run(${CMAKE_COMMAND} -E env "GDAL_DRIVER_PATH=${PREFIX}/${GDAL_PLUGIN_DIR}" LD_DEBUG=files ${preloaded}
+    gdal_translate -q -of TallowmereGXF -co LAYER_NAME=dem "${PREFIX}/work/dem.tif" "${PREFIX}/work/gdal.gxf")
+string(REGEX MATCHALL "calling init: [^\n]*libtallowmere[^\n]*" loaded "${err}")
+foreach(library libtallowmere_gdal.so libtallowmere_platform.so libtallowmere.so)
+  if(NOT loaded MATCHES "calling init: [^;]*/${library}(;|$)")
+    message(FATAL_ERROR "the installed GDAL plugin did not load ${library}:\n${loaded}")
+  endif()
+endforeach()
+foreach(line IN LISTS loaded)
+  if(NOT line MATCHES "^calling init: ${PREFIX}/")
+    message(FATAL_ERROR "the installed GDAL plugin loads a library from outside its prefix:\n${line}")
+  endif()
+endforeach()
+file(SHA256 "${PREFIX}/work/gdal.gxf" through_gdal)
+if(NOT through_gdal STREQUAL built)
+  message(FATAL_ERROR "the installed GDAL plugin wrote other bytes than the built command")
 endif()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -172,6 +173,11 @@ std::shared_ptr<GdalRasterSource> GdalRasterSource::Open(const std::string& path
     if (!dataset)
         throw std::runtime_error("cannot open " + path + " as a raster: " + LastGdalMessage("GDAL gave no reason"));
     return std::make_shared<GdalRasterSource>(path, std::move(dataset), band);
+}
+
+std::shared_ptr<GdalRasterSource> GdalRasterSource::OverDataset(GDALDatasetH dataset, const std::string& name) {
+    assert(dataset != nullptr);
+    return std::make_shared<GdalRasterSource>(name, Dataset(dataset, DatasetCloser(false)), 1);
 }
 
 GdalRasterSource::GdalRasterSource(std::string path, Dataset dataset, int band)

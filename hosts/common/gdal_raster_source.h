@@ -59,6 +59,10 @@ public:
     // opens all the same, with its Refusal: a caller checks it before it hands the source to an
     // export.
     static std::shared_ptr<GdalRasterSource> Open(const std::string& path, int band = 1);
+    // Reads the first band of `dataset`, an open raster that stays its opener's (GDAL's, for a
+    // driver handed a source): it is never closed here and must outlive the source. `name` names
+    // it in messages. Raises as Open does when the dataset has no band or no cells.
+    static std::shared_ptr<GdalRasterSource> OverDataset(GDALDatasetH dataset, const std::string& name);
 
     std::int32_t Width() const override { return width_; }
     std::int32_t Height() const override { return height_; }
@@ -99,7 +103,12 @@ public:
     std::vector<std::string> Files() const;
 
     struct DatasetCloser {
-        void operator()(void* dataset) const noexcept { GDALClose(dataset); }
+        DatasetCloser() noexcept : owned(true) {}
+        explicit DatasetCloser(bool closes) noexcept : owned(closes) {}
+        bool owned;  // false: a dataset its opener closes
+        void operator()(void* dataset) const noexcept {
+            if (owned) GDALClose(dataset);
+        }
     };
     using Dataset = std::unique_ptr<void, DatasetCloser>;
 

@@ -7,7 +7,10 @@ the extent boxes in the three formats; then it does it once more with the map in
 coordinate system and rotated, and presses Cancel; then drags once more with the button still
 the map's tool and exports what the dialog that comes back shows. Last it exports a large raster and looks at
 the progress dialog. Then it opens the Processing toolbox and runs the GXF algorithm from its
-dialog. Every modal window is waited for by polling the active modal widget;
+dialog. Before the button is clicked, when TALLOWMERE_GDAL is set, it exports through
+the GDAL driver TallowmereGXF on a thread of its own (refused: the plugin's platform runs on QGIS's
+thread) and on QGIS's thread (which borrows it); all that follows shows the plugin undisturbed.
+Every modal window is waited for by polling the active modal widget;
 nothing waits a fixed time. What it did and saw goes to TALLOWMERE_RESULT as JSON, the
 screenshots into TALLOWMERE_SCREENSHOTS; then it quits QGIS.
 """
@@ -439,6 +442,33 @@ def one_export_at_a_time(layer, button, action):
     seen["busy_file"] = os.path.exists(busy)
 
 
+def gdal_exports(layer):
+    """gdal.Translate to TallowmereGXF on another thread, then on QGIS's own."""
+    from osgeo import gdal  # without exceptions: QGIS's Python shares the bindings' setting
+    import threading
+
+    source = layer.source()
+    worker_out = os.path.join(OUT, "gdal-worker.gxf")
+    worker = {}
+
+    def on_worker():
+        written = gdal.Translate(worker_out, source, format="TallowmereGXF")
+        worker["error"] = gdal.GetLastErrorMsg() if written is None else ""  # the thread's own last error
+        written = None
+
+    threading.Thread(target=on_worker).start()
+    yield Wait("the GDAL export on another thread", lambda: "error" in worker)
+    main_out = os.path.join(OUT, "gdal-main.gxf")
+    written = gdal.Translate(main_out, source, format="TallowmereGXF", creationOptions=["LAYER_NAME=" + layer.name()])
+    result["gdal"] = {
+        "worker_error": worker["error"],
+        "worker_wrote": os.path.exists(worker_out),
+        "main_error": gdal.GetLastErrorMsg() if written is None else "",
+        "main_path": main_out,
+    }
+    written = None
+
+
 def scenario():
     window = iface.mainWindow()
     window.setGeometry(0, 0, 1280, 900)  # Xvfb has no window manager to maximise it
@@ -453,6 +483,8 @@ def scenario():
     canvas.setExtent(layer.extent())
     canvas.refresh()
     yield Wait("the map drawn", lambda: bool(redrawn) and not canvas.isDrawing())
+    if os.environ.get("TALLOWMERE_GDAL"):
+        yield from gdal_exports(layer)
 
     toolbar = child(window, QToolBar, "Grid Conversion Tools")
     action = child(window, QAction, "Tallow_Mere")

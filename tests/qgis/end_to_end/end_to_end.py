@@ -2,7 +2,11 @@
 and every file it exported compared with what `tallowmere export` writes for the same request.
 
 Usage: end_to_end.py [--qgis QGIS] [--xvfb XVFB] --plugin-dir DIR [--python-plugin-dir DIR] --command TALLOWMERE --addin LIBTALLOWMERE --make-sample MAKE_SAMPLE
-                     --work WORK
+                     [--gdal-plugins DIR] --work WORK
+
+With --gdal-plugins, QGIS finds the GDAL drivers there (GDAL_DRIVER_PATH), and drive.py exports
+through them on another thread than the plugin's (which must be refused, writing nothing) and on
+QGIS's own (which must write the command's bytes) before it uses the plugin.
 
 The test starts its own Xvfb, which picks a free display number itself, so that runs at the same
 time do not meet. QGIS runs in a fresh profile under WORK with the plugin enabled and the sample
@@ -223,6 +227,7 @@ def main():
     parser.add_argument("--command", required=True)
     parser.add_argument("--addin", required=True)
     parser.add_argument("--make-sample", required=True)
+    parser.add_argument("--gdal-plugins", help="the GDAL plugin's folder, to export through the drivers too")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     args.addin = os.path.realpath(args.addin)
@@ -243,6 +248,8 @@ def main():
         driver = dict(TALLOWMERE_OUT=out, TALLOWMERE_SCREENSHOTS=screenshots, TALLOWMERE_BIG_RASTER=large)
         if args.python_plugin_dir:
             driver["QGIS_PLUGINPATH"] = os.path.abspath(args.python_plugin_dir)
+        if args.gdal_plugins:
+            driver.update(GDAL_DRIVER_PATH=os.path.abspath(args.gdal_plugins), TALLOWMERE_GDAL="1")
         run = run_qgis(args, display, profile, config, sample, os.path.join(work, "result.json"), driver)
         if run.failure is not None:
             print(run.log)
@@ -372,6 +379,19 @@ def main():
     if len(result["exports"]) != 8:
         failures.append("%d exports instead of 8" % len(result["exports"]))
     failures += algorithm_failures(result, args.command, sample, out, args.python_plugin_dir is not None)
+    if args.gdal_plugins:
+        gdal = result.get("gdal", {})
+        if "TallowmereGXF: Tallowmere runs on another thread" not in gdal.get("worker_error", ""):
+            failures.append("the GDAL export on another thread ended with %r" % gdal.get("worker_error"))
+        if gdal.get("worker_wrote", True):
+            failures.append("the GDAL export on another thread left a file")
+        ours = os.path.join(out, "command-gdal-main.gxf")
+        subprocess.run([args.command, "export", "-f", "gxf", "--layer-name", result["layer_name"], sample, ours],
+                       check=True)
+        if gdal.get("main_error") or masked(gdal["main_path"]) != masked(ours):
+            failures.append("the GDAL export on QGIS's thread (%r) differs from the command's" % gdal.get("main_error"))
+        else:
+            print("same as the command: gdal-main.gxf")
     for shot in ("plugin-manager.png", "export-dialog.png", "rubber-band.png", "rubber-band-turned.png",
                  "rubber-band-after-cancel.png", "progress-dialog.png", "algorithm-dialog.png") + tuple(
                      "export-dialog-%dpt.png" % points for points in FONT_POINTS):
