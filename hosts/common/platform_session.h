@@ -13,7 +13,8 @@ namespace host {
 // and the platform's own classes in the class table. At the end every runtime file the add-in
 // left open is closed, and the store, the settings and the class table are put back as they
 // were. One at a time per process: a second door in the same process borrows the running one
-// (Running) instead of starting its own.
+// (Running) instead of starting its own; a second session raises std::logic_error and changes
+// nothing.
 class PlatformSession {
 public:
     PlatformSession(std::shared_ptr<platform::RegistrationStore> store, const platform::UserLocale& locale);

@@ -12,7 +12,12 @@ std::atomic<bool> export_place_taken{false};
 
 std::thread::id HostSessionThread() noexcept { return session_thread; }
 
-void SetHostSessionThread(std::thread::id thread) noexcept { session_thread = thread; }
+bool MarkHostSession() noexcept {
+    std::thread::id none;
+    return session_thread.compare_exchange_strong(none, std::this_thread::get_id());
+}
+
+void UnmarkHostSession() noexcept { session_thread = std::thread::id(); }
 
 bool TakeExportPlace() noexcept { return !export_place_taken.exchange(true); }
 

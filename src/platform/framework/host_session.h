@@ -9,8 +9,10 @@ namespace platform {
 
 // The thread on which the running host session was started; a default id when none runs.
 std::thread::id HostSessionThread() noexcept;
-// Marks a session started on `thread`, or none with a default id.
-void SetHostSessionThread(std::thread::id thread) noexcept;
+// Marks a session started on the calling thread: false, marking nothing, when one runs already.
+bool MarkHostSession() noexcept;
+// Marks the session gone.
+void UnmarkHostSession() noexcept;
 
 // The process's one place for an export: true when it was free and is now taken by the caller,
 // who gives it back with ReleaseExportPlace.
