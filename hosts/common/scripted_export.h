@@ -19,14 +19,14 @@ namespace host {
 
 // What to export, and where.
 struct ExportOrder {
-    std::string input;   // the raster as the user named it, for messages
-    std::string format;                    // typed into the dialog's format box (contract's names)
+    std::string input;                                 // the raster as the user named it, for messages
+    std::string format;                                // typed into the dialog's format box (contract's names)
     std::optional<std::array<std::string, 4>> subset;  // XMin, XMax, YMin, YMax, typed as given
-    std::string subset_name = "--subset";  // how the door's user gives a subset, for messages
-    std::string layer_name;                // the layer's name, which the files' headers carry
-    std::string output;                    // the file to write, as the user named it
-    bool overwrite = false;                // whether an existing OUTPUT may be replaced
-    std::optional<std::int32_t> threads;   // the exports' thread limit for this run; none: as set
+    std::string subset_name = "--subset";              // how the door's user gives a subset, for messages
+    std::string layer_name;                            // the layer's name, which the files' headers carry
+    std::string output;                                // the file to write, as the user named it
+    bool overwrite = false;                            // whether an existing OUTPUT may be replaced
+    std::optional<std::int32_t> threads;               // the exports' thread limit for this run; none: as set
 };
 
 // The raster an export reads.
@@ -89,14 +89,19 @@ public:
 
     // Checks `input` as CheckInput does. Then creates the
     // button through the add-in's entry points over a map whose selected layer is `input`'s
-    // raster, named by the order's layer name, clicks it and answers the export dialog: the extent option, the format, a
-    // subset's four boxes, Convert; the save-file dialog once the add-in has laid its window on
-    // the raster, refused when the read plan refuses what it would read; then Cancel. Runs once.
+    // raster, named by the order's layer name, clicks it and answers the export dialog: the extent option, the format,
+    // a subset's four boxes, Convert; the save-file dialog once the add-in has laid its window on the raster, refused
+    // when the read plan refuses what it would read; then Cancel. Runs once.
     ExportOutcome Run(const ExportInput& input);
 
     // Puts the written file in OUTPUT's place (after Run gave Written). Raises ExportRefused,
     // after removing the file, when it cannot.
     void Commit();
+
+    // What the door's user should know before the run, one line each: OUTPUT's other names (hard
+    // links) keep the earlier file; the layer name is longer than the format's header holds and
+    // is cut there (LongestLayerNameOf).
+    std::vector<std::string> Warnings() const;
 
     // Whether OUTPUT existed when it was looked at: a failed run leaves it as it was.
     bool Replaces() const noexcept { return output_.Replaces(); }
@@ -128,5 +133,10 @@ private:
 
 // Whether a message box of the add-in only warns: the export goes on after it.
 bool IsWarningText(const std::string& text);
+
+// An error box as one plain message for the user: its number and description ("76: Path not
+// found"), whatever heading and separator the format's report lays out; a host's failure (a
+// negative number, an object-model result) by its description alone. Any other text as it is.
+std::string PlainBoxText(const std::string& text);
 
 }  // namespace host

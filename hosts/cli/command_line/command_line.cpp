@@ -35,9 +35,10 @@ constexpr const char* kExportHelp =
     "                        or zmap-grid, zmap-xyz, gxf, in any letter case\n"
     "  --subset XMIN XMAX YMIN YMAX\n"
     "                        export the cells of this rectangle, in map units:\n"
-    "                        numbers with \".\" as the decimal point, each minimum\n"
-    "                        below its maximum; the rectangle is snapped to whole\n"
-    "                        cells and must overlap the raster\n"
+    "                        numbers with \".\" as the decimal point, no minimum\n"
+    "                        above its maximum (equal ones give one cell's width);\n"
+    "                        the rectangle is snapped to whole cells and must\n"
+    "                        overlap the raster\n"
     "  --layer-name NAME     the name in the file's header (default: INPUT's file\n"
     "                        name without its extension); characters that\n"
     "                        Windows-1252 cannot hold are written as \"?\"\n"
@@ -147,7 +148,7 @@ std::optional<std::string> ControlCharacterIn(std::string_view text) {
 }
 
 // The four --subset values: each a finite number with "." as its decimal point, as the dialog's
-// extent boxes take it, and each minimum below its maximum.
+// extent boxes take it, and no minimum above its maximum (equal ones give a window one cell wide).
 void CheckSubset(const std::array<std::string, 4>& edges, const ArgumentCursor& cursor) {
     constexpr std::array<const char*, 4> kNames{"XMIN", "XMAX", "YMIN", "YMAX"};
     std::array<double, 4> values{};
@@ -163,9 +164,9 @@ void CheckSubset(const std::array<std::string, 4>& edges, const ArgumentCursor& 
         }
     }
     for (std::size_t i = 0; i < edges.size(); i += 2) {
-        if (!(values[i] < values[i + 1])) {
-            cursor.Fail(std::string("--subset ") + kNames[i] + " " + edges[i] + " is not less than " + kNames[i + 1] +
-                        " " + edges[i + 1]);
+        if (values[i] > values[i + 1]) {
+            cursor.Fail(std::string("--subset ") + kNames[i] + " " + edges[i] + " is above " + kNames[i + 1] + " " +
+                        edges[i + 1]);
         }
     }
 }
