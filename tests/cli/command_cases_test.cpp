@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/cli/fixture_folder.h"
 #include "tests/cli/folder_state.h"
 #include "tests/support/files.h"
+#include "tests/support/test_rasters.h"
 
 namespace cli_test {
 namespace {
@@ -513,6 +515,65 @@ TEST(ReadOnlyOutput, IsNotReplaced) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tallowmere: cannot replace read-only.dat: Permission denied\n");
     EXPECT_EQ(Differences(before, StateOf(scratch.Path())), "");
+}
+
+}  // namespace
+}  // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+// A grid too large to read whole is described all the same, with why each format cannot take it.
+TEST(InfoOfALargeRaster, SaysWhyItCannotBeExportedWhole) {
+    ScratchFolder scratch;
+    WriteFixtureFiles(scratch.Path());
+
+    const CommandResult run = RunCommand({"info", "huge.vrt"}, scratch.Path());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\nexport:      ZMAP GRID not possible as a whole grid: huge.vrt is 2000000000 x "
+                                   "2000000000 Float cells, read in blocks of 1000 x 2000000000 cells"));
+    EXPECT_THAT(run.out, HasSubstr("\nexport:      GXF ASCII not possible as a whole grid: huge.vrt is 2000000000 x "
+                                   "2000000000 Float cells, read in blocks of 2000000000 x 1000 cells"));
+}
+
+// Standard descriptors that the caller closed are no file's: what the command says goes nowhere
+// and never into OUTPUT.
+TEST(ClosedStandardDescriptors, TakeNoMessageIntoOutput) {
+    ScratchFolder scratch;
+    WriteFixtureFiles(scratch.Path());
+
+    for (const char* closing : {"2>&-", "0<&- 1>&- 2>&-"}) {
+        const std::string line = std::string("tallowmere export --progress --overwrite complex.tif out.dat ") + closing;
+        const CommandResult run = RunShellLine(line, scratch.Path());
+
+        EXPECT_EQ(run.status, 0) << closing;
+        const std::string written = support::FileBytes(scratch.File("out.dat"));
+        EXPECT_THAT(written, StartsWith("!\n! FILE NAME : complex\n")) << closing;
+        EXPECT_THAT(written, testing::Not(HasSubstr("tallowmere"))) << closing;
+    }
+}
+
+// The progress line of a grid of four columns: one step a column, 100 % only once the last one
+// is written.
+TEST(ProgressLine, ShowsEachStepOfAFourColumnGrid) {
+    ScratchFolder scratch;
+    support::TestRaster raster;
+    raster.columns = 4;
+    raster.rows = 1;
+    raster.values = {1, 2, 3, 4};
+    support::WriteGeoTiff(scratch.File("row.tif"), raster);
+    std::filesystem::create_directory(scratch.File("tmp"));
+
+    const CommandResult run = RunCommand({"export", "--progress", "row.tif", "row.dat"}, scratch.Path());
+
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> shares;
+    const std::regex share("(\\d+)%");
+    for (auto at = std::sregex_iterator(run.err.begin(), run.err.end(), share); at != std::sregex_iterator(); ++at) {
+        shares.push_back((*at)[1]);
+    }
+    EXPECT_EQ(shares, (std::vector<std::string>{"0", "0", "25", "50", "75", "100"})) << run.err;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,9 +144,47 @@ bool RunningCommand::ReadUntil(const std::string& text) {
 
 void RunningCommand::Signal(int signal_number) const { kill(child_, signal_number); }
 
+void RunningCommand::CloseStderr() {
+    if (err_ >= 0) close(err_);
+    err_ = -1;
+}
+
+std::optional<CommandResult> RunningCommand::FinishWithin(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto left = [&deadline] {
+        const auto rest =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<std::int64_t>(0, rest.count()));
+    };
+    std::array<char, 4096> chunk{};
+    while (err_ >= 0) {
+        pollfd ready{err_, POLLIN, 0};
+        const int polled = poll(&ready, 1, left());
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) return std::nullopt;
+        const ssize_t got = read(err_, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        read_.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    int wait_status = 0;
+    while (waitpid(child_, &wait_status, WNOHANG) == 0) {
+        if (left() == 0) return std::nullopt;
+        usleep(10000);
+    }
+    CommandResult result;
+    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    result.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+    child_ = -1;
+    result.out = FileBytes(out_path_);
+    result.err = read_;
+    std::filesystem::remove(out_path_);
+    return result;
+}
+
 CommandResult RunningCommand::Finish() {
     std::array<char, 4096> chunk{};
-    for (;;) {
+    while (err_ >= 0) {
         const ssize_t got = read(err_, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;

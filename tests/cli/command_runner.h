@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -55,8 +56,14 @@ public:
     // Reads stderr one byte at a time until what was read holds `text`; false at its end.
     bool ReadUntil(const std::string& text);
     void Signal(int signal_number) const;
+    // Closes the test's end of the stderr pipe: what the command writes there from now on
+    // finds no reader.
+    void CloseStderr();
     // Reads stderr to its end and waits for the process.
     CommandResult Finish();
+    // As Finish, but gives up after `limit`: none when the process has not ended by then (the
+    // destructor kills it).
+    std::optional<CommandResult> FinishWithin(std::chrono::milliseconds limit);
 
 private:
     pid_t child_ = -1;

@@ -1,8 +1,10 @@
 #include <cmath>
 #include <string>
 
+#include "contract/host_contract.h"
 #include "hosts/cli/verbs/verbs.h"
 #include "hosts/common/gdal_raster_source.h"
+#include "hosts/common/read_plan.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 
@@ -61,7 +63,18 @@ void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
     if (const std::optional<std::string> mask = source->MaskBand()) {
         text += "mask band:   " + *mask + " (the exports ignore it)\n";
     }
-    if (refused) text += "export:      not possible: " + source->Refusal() + "\n";
+    if (refused) {
+        text += "export:      not possible: " + source->Refusal() + "\n";
+    } else {
+        // A grid the exports take may still be too large to read whole in some formats.
+        for (const std::string_view format :
+             {tallowmere::kZmapGridFormat, tallowmere::kZmapXyzFormat, tallowmere::kGxfFormat}) {
+            const host::ReadPlan plan = host::PlanReading(raster, format, false);
+            const std::string refusal = host::RefusalOf(plan, raster, request.input, false, "--subset");
+            if (!refusal.empty())
+                text += "export:      " + std::string(format) + " not possible as a whole grid: " + refusal + "\n";
+        }
+    }
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
         throw CommandError("cannot write to standard output");
     }
