@@ -43,6 +43,8 @@ std::vector<char*> Argv(std::vector<std::string>& words) {
     for (const auto& [name, value] : options.environment) {
         if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(127);
     }
+    // As a shell starts a command, whatever the test's own process does with SIGPIPE.
+    std::signal(SIGPIPE, SIG_DFL);
     if (options.umask) umask(*options.umask);
     if (options.file_size_limit) {
         const rlimit limit{*options.file_size_limit, *options.file_size_limit};

@@ -205,7 +205,9 @@ TEST_F(StopFixture, AnOutputMadeMeanwhileIsNotReplaced) {
 }
 
 // A stop that comes as the export ends is reported whichever side of putting it in place it
-// falls on: the command says which, in one line, and ends with 128 + the signal's number.
+// falls on: the command says which, in one line, and ends with 128 + the signal's number; never
+// does it end by the signal or without its line. (A signal that comes once the process has
+// exited finds the export in place and the status 0.)
 TEST_F(StopFixture, AStopAsTheExportEndsIsReported) {
     const FolderState before = StateOf(scratch_.Path());
     RunningCommand command({"export", "--progress", "--overwrite", "dem.tif", "earlier.dat"}, scratch_.Path());
@@ -214,16 +216,22 @@ TEST_F(StopFixture, AStopAsTheExportEndsIsReported) {
     command.Signal(SIGTERM);
     const CommandResult run = command.Finish();
 
-    EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
-    const bool in_place =
-        run.err.ends_with("\ntallowmere: stopped by SIGTERM after the export was complete: earlier.dat is in place\n");
-    if (!in_place) {
-        EXPECT_THAT(run.err, testing::EndsWith(
-                                 "\ntallowmere: stopped by SIGTERM: the export did not finish and earlier.dat was left "
-                                 "as it was\n"));
-        EXPECT_EQ(Differences(before, StateOf(scratch_.Path())), "");
-    }
     EXPECT_TRUE(HiddenFiles().empty());
+    if (run.status == 0) {
+        EXPECT_THAT(run.err, testing::EndsWith("100%\n"));
+        EXPECT_THAT(support::FileBytes(scratch_.File("earlier.dat")), testing::StartsWith("!\n! FILE NAME : dem\n"));
+        return;
+    }
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.signal;
+    if (run.err.ends_with(
+            "\ntallowmere: stopped by SIGTERM after the export was complete: earlier.dat is in place\n")) {
+        EXPECT_THAT(support::FileBytes(scratch_.File("earlier.dat")), testing::StartsWith("!\n! FILE NAME : dem\n"));
+        return;
+    }
+    EXPECT_THAT(run.err,
+                testing::EndsWith("\ntallowmere: stopped by SIGTERM: the export did not finish and earlier.dat was "
+                                  "left as it was\n"));
+    EXPECT_EQ(Differences(before, StateOf(scratch_.Path())), "");
 }
 
 // A command that waits in GDAL (its INPUT a FIFO that no one writes) ends within about a second
