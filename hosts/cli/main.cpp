@@ -75,7 +75,9 @@ int RunCommand(int argc, char** argv, Console& console) {
     } catch (const CommandError& error) {
         console.Say(error.what());
     } catch (const platform::ComError& error) {
-        console.Say(error.Description() + " (error " + std::to_string(error.Number()) + ")");
+        // A host's failure (an object-model result, negative) is told by its description alone.
+        console.Say(error.Number() < 0 ? error.Description()
+                                       : error.Description() + " (error " + std::to_string(error.Number()) + ")");
     } catch (const std::exception& error) {
         console.Say(error.what());
     }

@@ -3,7 +3,11 @@
 // file as it was, temporary files included; a run that succeeds changes OUTPUT alone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <optional>
@@ -574,6 +578,39 @@ TEST(ProgressLine, ShowsEachStepOfAFourColumnGrid) {
         shares.push_back((*at)[1]);
     }
     EXPECT_EQ(shares, (std::vector<std::string>{"0", "0", "25", "50", "75", "100"})) << run.err;
+}
+
+}  // namespace
+}  // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+// A replaced file keeps its extended attributes (access lists among them, as far as the user may
+// set them); its other names (hard links) keep the earlier file, as a warning says.
+TEST(ReplacedOutput, KeepsItsExtendedAttributesAndWarnsOfItsOtherNames) {
+    ScratchFolder scratch;
+    WriteFixtureFiles(scratch.Path());
+    const std::string replaced = scratch.File("earlier.dat");
+    std::filesystem::create_hard_link(replaced, scratch.File("other-name.dat"));
+    constexpr std::string_view kNote = "kept across the export";
+    if (setxattr(replaced.c_str(), "user.note", kNote.data(), kNote.size(), 0) != 0) {
+        GTEST_SKIP() << "the test folder's file system takes no user attributes";
+    }
+
+    const CommandResult run = RunCommand({"export", "--overwrite", "good.tif", "earlier.dat"}, scratch.Path());
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "tallowmere: warning: earlier.dat has 1 other name(s) (hard links); the export replaces this name only, "
+              "the others keep the earlier file\n");
+    std::string note(64, '\0');
+    const ssize_t size = getxattr(replaced.c_str(), "user.note", note.data(), note.size());
+    ASSERT_GE(size, 0) << std::strerror(errno);
+    note.resize(static_cast<std::size_t>(size));
+    EXPECT_EQ(note, kNote);
+    EXPECT_THAT(support::FileBytes(replaced), StartsWith(kZmapStart));
+    EXPECT_EQ(support::FileBytes(scratch.File("other-name.dat")), kEarlierExport);
 }
 
 }  // namespace
