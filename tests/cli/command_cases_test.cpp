@@ -615,3 +615,29 @@ TEST(ReplacedOutput, KeepsItsExtendedAttributesAndWarnsOfItsOtherNames) {
 
 }  // namespace
 }  // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+// A read-only file system is named as such after the box, not only as a denied permission. The
+// case mounts one in a mount namespace of its own, which takes root and unshare(1).
+TEST(ReadOnlyFileSystem, IsNamedAfterTheBox) {
+    ScratchFolder scratch;
+    WriteFixtureFiles(scratch.Path());
+    std::filesystem::create_directory(scratch.File("read-only"));
+    if (geteuid() != 0 || RunShellLine("unshare -m true", scratch.Path()).status != 0) {
+        GTEST_SKIP() << "no mount namespace of its own to be had";
+    }
+
+    const CommandResult run = RunShellLine(
+        "unshare -m sh -c 'mount -t tmpfs -o ro none read-only && tallowmere export good.tif read-only/out.dat'",
+        scratch.Path());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "tallowmere: 70: Permission denied\ntallowmere: could not write read-only/out.dat: Read-only "
+              "file system\n");
+}
+
+}  // namespace
+}  // namespace cli_test

@@ -1,8 +1,8 @@
 #include "hosts/cli/terminal/interrupt_watch.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -43,6 +43,8 @@ std::atomic<int> waiting_second_signal{0};  // a second stop that came while hel
 std::atomic<bool> line_taken{false};
 // The file a stop removes: written only while held.
 char file_to_remove[PATH_MAX];
+dev_t device_to_remove = 0;
+ino_t inode_to_remove = 0;
 std::atomic<bool> has_file_to_remove{false};
 int wake_pipe[2] = {-1, -1};
 
@@ -52,8 +54,12 @@ std::string stop_report;  // guarded by report_mutex
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "the signal handler uses these atomics");
 
+// Removes the file, when its name still leads to the file it named when it was noted: what
+// someone else put under that name meanwhile is theirs.
 void RemoveTheFile() noexcept {
-    if (has_file_to_remove.load()) unlink(file_to_remove);
+    struct stat now {};
+    if (!has_file_to_remove.load() || lstat(file_to_remove, &now) != 0) return;
+    if (now.st_dev == device_to_remove && now.st_ino == inode_to_remove) unlink(file_to_remove);
 }
 
 // Ends the process by `signal_number`, as it would have ended without the watch.
@@ -145,8 +151,11 @@ int InterruptWatch::Signal() noexcept { return noted_signal.load(); }
 
 void InterruptWatch::RemoveOnStop(const std::string& path) noexcept {
     has_file_to_remove = false;
-    if (path.empty() || path.size() >= sizeof file_to_remove) return;
+    struct stat named {};
+    if (path.empty() || path.size() >= sizeof file_to_remove || lstat(path.c_str(), &named) != 0) return;
     std::memcpy(file_to_remove, path.c_str(), path.size() + 1);
+    device_to_remove = named.st_dev;
+    inode_to_remove = named.st_ino;
     has_file_to_remove = true;
 }
 

@@ -26,8 +26,9 @@ public:
     static bool Interrupted() noexcept;
     // The first signal noted, 0 when none.
     static int Signal() noexcept;
-    // The file a stop removes before it ends the process; an empty path, none. Call it only
-    // while a SignalsHeld lives, so that a signal never finds the path half written.
+    // The file a stop removes before it ends the process, as long as its name leads to the file
+    // it names now; an empty path, none. Call it only while a SignalsHeld lives, so that a signal
+    // never finds the path half written.
     static void RemoveOnStop(const std::string& path) noexcept;
     // What the stop line says after "stopped by SIGNAME" (from ": the export did not finish ...");
     // empty: nothing more.
