@@ -187,7 +187,7 @@ std::string StagedOutput::CreateTemporary() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string tried = aside_name();
         const int descriptor = ::openat(folder_descriptor_, tried.c_str(),
-                                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kAsideMode);
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kAsideMode);
         if (descriptor < 0) {
             creation_error_ = errno;
             if (creation_error_ != EEXIST && creation_error_ != EINTR) return not_made(tried);

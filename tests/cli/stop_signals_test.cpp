@@ -204,6 +204,30 @@ TEST_F(StopFixture, AnOutputMadeMeanwhileIsNotReplaced) {
     EXPECT_EQ(after["new.dat"].content, "made meanwhile\n");
 }
 
+// The file aside is written through what the command created, never reopened by its name: one
+// that someone swaps for a link to another file while the export runs writes nothing there, and
+// the export is not put in place.
+TEST_F(StopFixture, AFileAsideSwappedForALinkIsNeitherWrittenNorMoved) {
+    WriteFile(scratch_.File("victim.txt"), "not to be touched\n");
+    RunningCommand command({"export", "--progress", "--overwrite", "dem.tif", "earlier.dat"}, scratch_.Path());
+    ASSERT_TRUE(command.ReadUntil("%"));
+    const auto hidden = HiddenFiles();
+    ASSERT_EQ(hidden.size(), 1u);
+    const std::filesystem::path aside = scratch_.File(hidden[0].first);
+
+    std::filesystem::remove(aside);
+    std::filesystem::create_symlink("victim.txt", aside);
+    FolderState before = StateOf(scratch_.Path());
+    const CommandResult run = command.Finish();
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, testing::EndsWith("\ntallowmere: the file written aside for earlier.dat was moved or replaced "
+                                           "while the export ran; earlier.dat was left as it was\n"));
+    EXPECT_EQ(Differences(before, StateOf(scratch_.Path())), "");
+    EXPECT_EQ(support::FileBytes(scratch_.File("victim.txt")), "not to be touched\n");
+    EXPECT_EQ(support::FileBytes(scratch_.File("earlier.dat")), kEarlierExport);
+}
+
 // A stop that comes as the export ends is reported whichever side of putting it in place it
 // falls on: the command says which, in one line, and ends with 128 + the signal's number; never
 // does it end by the signal or without its line. (A signal that comes once the process has

@@ -27,10 +27,10 @@ public:
 // an error box and no stop signal came.
 //
 // Gives the exit status: 0 when the export is in place; 1 when it failed or was refused, with
-// OUTPUT as it was; 128 + the signal's number when SIGINT, SIGTERM or SIGHUP stopped it, OUTPUT
-// as it was. Raises CommandError before anything is opened when OUTPUT cannot or may not be
-// replaced (it is INPUT, it exists without --overwrite, ...), and before OUTPUT is touched when
-// INPUT cannot be read or exported. GDAL must be set up (GdalLibrary) while it runs.
+// OUTPUT as it was; 128 + the signal's number when a stop signal (see InterruptWatch) stopped
+// it, OUTPUT as it was, or came after the export was in place. Raises CommandError before anything is opened when
+// OUTPUT cannot or may not be replaced (it is INPUT, it exists without --overwrite, ...), and before OUTPUT is touched
+// when INPUT cannot be read or exported. GDAL must be set up (GdalLibrary) while it runs.
 int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is_terminal);
 
 // Prints on `out` what the exports will see of INPUT: its width and height, its number of bands,
