@@ -1,6 +1,8 @@
 // The tallowmere command as a process, case by case: its exit status, what it says on stderr, and
 // what is on disk before and after. A run that fails, is refused or is wrong usage leaves every
 // file as it was, temporary files included; a run that succeeds changes OUTPUT alone.
+#include <gdal.h>
+#include <gdal_utils.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
@@ -637,6 +639,46 @@ TEST(ReadOnlyFileSystem, IsNamedAfterTheBox) {
     EXPECT_EQ(run.err,
               "tallowmere: 70: Permission denied\ntallowmere: could not write read-only/out.dat: Read-only "
               "file system\n");
+}
+
+}  // namespace
+}  // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+// A file that GDAL opens with no band of its own (a netCDF file of two variables) is described,
+// with why no export can take it and the subdatasets that can be exported instead.
+TEST(InfoOfAFileWithoutBands, SaysWhyAndNamesItsSubdatasets) {
+    GDALAllRegister();
+    if (GDALGetDriverByName("netCDF") == nullptr) GTEST_SKIP() << "GDAL reads no netCDF here";
+    ScratchFolder scratch;
+    WriteFixtureFiles(scratch.Path());
+    const std::string array =
+        "<DataType>Float32</DataType><DimensionRef ref=\"y\"/><DimensionRef ref=\"x\"/><Source><SourceFilename "
+        "relativeToVRT=\"1\">good.tif</SourceFilename><SourceBand>1</SourceBand></Source>";
+    WriteFile(scratch.File("two.vrt"),
+              "<VRTDataset><Group name=\"/\"><Dimension name=\"y\" size=\"2\"/><Dimension "
+              "name=\"x\" size=\"3\"/><Array name=\"depth\">" +
+                  array + "</Array><Array name=\"error\">" + array + "</Array></Group></VRTDataset>\n");
+    GDALDatasetH arrays =
+        GDALOpenEx(scratch.File("two.vrt").c_str(), GDAL_OF_MULTIDIM_RASTER, nullptr, nullptr, nullptr);
+    ASSERT_NE(arrays, nullptr);
+    char* format[] = {const_cast<char*>("-of"), const_cast<char*>("netCDF"), nullptr};
+    GDALMultiDimTranslateOptions* options = GDALMultiDimTranslateOptionsNew(format, nullptr);
+    GDALDatasetH written = GDALMultiDimTranslate(scratch.File("two.nc").c_str(), nullptr, 1, &arrays, options, nullptr);
+    GDALMultiDimTranslateOptionsFree(options);
+    ASSERT_NE(written, nullptr);
+    GDALClose(written);
+    GDALClose(arrays);
+
+    const CommandResult run = RunCommand({"info", "two.nc"}, scratch.Path());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "file:        two.nc (netCDF)\nbands:       0\nexport:      not possible: the file holds no raster "
+              "band\nsubdataset:  NETCDF:\"two.nc\":depth (an INPUT of its own)\nsubdataset:  "
+              "NETCDF:\"two.nc\":error (an INPUT of its own)\n");
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <cpl_string.h>
+#include <gdal.h>
+
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "contract/host_contract.h"
@@ -19,10 +23,46 @@ std::string GeoTransformText(const std::array<double, 6>& gt) {
     return text;
 }
 
+void Print(const std::string& text, std::FILE* out) {
+    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
+        throw CommandError("cannot write to standard output");
+    }
+}
+
+// What GDAL opens of a file whose first band the exports cannot take (it has none, or its cells
+// are of no type), with why: `refusal` is the source's reason. False when GDAL opens nothing.
+bool DescribeWithoutABand(const std::string& input, const std::string& refusal, std::FILE* out) {
+    const host::GdalRasterSource::Dataset dataset(
+        GDALOpenEx(input.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+    if (!dataset) return false;
+    const char* driver = GDALGetDriverShortName(GDALGetDatasetDriver(dataset.get()));
+    std::string text;
+    text += "file:        " + input + " (" + (driver != nullptr ? driver : "") + ")\n";
+    text += "bands:       " + std::to_string(GDALGetRasterCount(dataset.get())) + "\n";
+    const std::string prefix = input + ": ";
+    text +=
+        "export:      not possible: " + (refusal.starts_with(prefix) ? refusal.substr(prefix.size()) : refusal) + "\n";
+    char** subdatasets = GDALGetMetadata(dataset.get(), "SUBDATASETS");
+    for (char** item = subdatasets; item != nullptr && *item != nullptr; ++item) {
+        const std::string entry = *item;
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos || !entry.substr(0, equals).ends_with("_NAME")) continue;
+        text += "subdataset:  " + entry.substr(equals + 1) + " (an INPUT of its own)\n";
+    }
+    Print(text, out);
+    return true;
+}
+
 }  // namespace
 
 void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
-    const std::shared_ptr<host::GdalRasterSource> source = host::GdalRasterSource::Open(request.input);
+    std::shared_ptr<host::GdalRasterSource> source;
+    try {
+        source = host::GdalRasterSource::Open(request.input);
+    } catch (const std::runtime_error& error) {
+        if (DescribeWithoutABand(request.input, error.what(), out)) return;
+        throw;
+    }
     const host::PlatformSession session = CommandSession();
     const platform::ComPtr<platform::IRaster> raster = platform::CreateRaster(source);
     const auto props = raster.As<platform::IRasterProps>();
@@ -75,9 +115,7 @@ void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
                 text += "export:      " + std::string(format) + " not possible as a whole grid: " + refusal + "\n";
         }
     }
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        throw CommandError("cannot write to standard output");
-    }
+    Print(text, out);
 }
 
 }  // namespace cli

@@ -37,7 +37,9 @@ int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is
 // extent, cell size, pixel type and no-data value, read through the platform's raster over the
 // GDAL source, and what the exports leave aside: the first band's scale and offset and its mask
 // band, when it has them. A raster the exports cannot take is described all the same, with the
-// reason. Raises an error naming INPUT when it cannot be read. GDAL must be set up (GdalLibrary)
+// reason: a placement they refuse, a whole grid too large to read in a format's blocks, a file
+// without a band (its driver, its band count and its subdatasets). Raises an error naming INPUT
+// when GDAL cannot open it. GDAL must be set up (GdalLibrary)
 // while it runs.
 void RunInfoVerb(const InfoRequest& request, std::FILE* out);
 
