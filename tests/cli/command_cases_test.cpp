@@ -5,6 +5,9 @@
 #include <gdal_utils.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -679,6 +682,45 @@ TEST(InfoOfAFileWithoutBands, SaysWhyAndNamesItsSubdatasets) {
               "file:        two.nc (netCDF)\nbands:       0\nexport:      not possible: the file holds no raster "
               "band\nsubdataset:  NETCDF:\"two.nc\":depth (an INPUT of its own)\nsubdataset:  "
               "NETCDF:\"two.nc\":error (an INPUT of its own)\n");
+}
+
+}  // namespace
+}  // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+// A FIFO or a socket as OUTPUT is refused as such, with or without --overwrite, before anything
+// is opened (a FIFO would hold the command, a socket take no file). Outside the table, whose
+// folder states read every file.
+TEST(SpecialOutput, FifoAndSocketAreRefusedAsSuch) {
+    ScratchFolder scratch;
+    WriteFixtureFiles(scratch.Path());
+    ASSERT_EQ(mkfifo(scratch.File("out.fifo").c_str(), 0600), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = scratch.File("out.socket");
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    for (const char* output : {"out.fifo", "out.socket"}) {
+        for (const bool overwrite : {false, true}) {
+            std::vector<std::string> arguments{"export"};
+            if (overwrite) arguments.emplace_back("--overwrite");
+            arguments.insert(arguments.end(), {"good.tif", output});
+
+            const CommandResult run = RunCommand(arguments, scratch.Path());
+
+            EXPECT_EQ(run.status, 1) << output;
+            EXPECT_EQ(run.err, Refused(std::string(output) +
+                                       " is not a regular file (a device, pipe or socket); the command writes files only"))
+                << output;
+        }
+    }
+    close(listening);
 }
 
 }  // namespace
