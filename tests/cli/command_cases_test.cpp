@@ -715,8 +715,9 @@ TEST(SpecialOutput, FifoAndSocketAreRefusedAsSuch) {
             const CommandResult run = RunCommand(arguments, scratch.Path());
 
             EXPECT_EQ(run.status, 1) << output;
-            EXPECT_EQ(run.err, Refused(std::string(output) +
-                                       " is not a regular file (a device, pipe or socket); the command writes files only"))
+            EXPECT_EQ(run.err,
+                      Refused(std::string(output) +
+                              " is not a regular file (a device, pipe or socket); the command writes files only"))
                 << output;
         }
     }

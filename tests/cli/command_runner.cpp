@@ -109,7 +109,8 @@ CommandResult RunShellLine(const std::string& line, const std::filesystem::path&
         directory, {});
 }
 
-RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory)
+RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                               const RunOptions& options)
     : out_path_(directory / ".command.out") {
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -119,7 +120,7 @@ RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const 
     if (child_ == 0) {
         Redirect(out_path_, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
         if (dup2(pipe_ends[1], STDERR_FILENO) < 0) _exit(127);
-        ExecCommand(Words(arguments), directory, {});
+        ExecCommand(Words(arguments), directory, options);
     }
     close(pipe_ends[1]);
     err_ = pipe_ends[0];

@@ -48,7 +48,8 @@ CommandResult RunShellLine(const std::string& line, const std::filesystem::path&
 // that, and waits.
 class RunningCommand {
 public:
-    RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory);
+    RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                   const RunOptions& options = {});
     ~RunningCommand();
     RunningCommand(const RunningCommand&) = delete;
     RunningCommand& operator=(const RunningCommand&) = delete;

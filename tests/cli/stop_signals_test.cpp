@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -226,6 +227,39 @@ TEST_F(StopFixture, AFileAsideSwappedForALinkIsNeitherWrittenNorMoved) {
     EXPECT_EQ(Differences(before, StateOf(scratch_.Path())), "");
     EXPECT_EQ(support::FileBytes(scratch_.File("victim.txt")), "not to be touched\n");
     EXPECT_EQ(support::FileBytes(scratch_.File("earlier.dat")), kEarlierExport);
+}
+
+// A folder whose file system has neither rename flags nor hard links (stood in for by a preloaded
+// library) still takes a new OUTPUT, by a plain rename checked just before it, and still keeps an
+// OUTPUT that appeared meanwhile.
+RunOptions WithoutRenameFlags() {
+    RunOptions options;
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.environment = {{"LD_PRELOAD", TALLOWMERE_RENAME_FLAGS_MISSING},
+                           {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"}};
+    return options;
+}
+
+TEST_F(StopFixture, WithoutRenameFlagsANewOutputIsStillPutInPlace) {
+    const CommandResult run = RunCommand({"export", "dem.tif", "new.dat"}, scratch_.Path(), WithoutRenameFlags());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(support::FileBytes(scratch_.File("new.dat")), testing::StartsWith("!\n! FILE NAME : dem\n"));
+    EXPECT_TRUE(HiddenFiles().empty());
+}
+
+TEST_F(StopFixture, WithoutRenameFlagsAnOutputMadeMeanwhileIsNotReplaced) {
+    RunningCommand command({"export", "--progress", "dem.tif", "new.dat"}, scratch_.Path(), WithoutRenameFlags());
+    ASSERT_TRUE(command.ReadUntil("%"));
+
+    WriteFile(scratch_.File("new.dat"), "made meanwhile\n");
+    const CommandResult run = command.Finish();
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err,
+                testing::EndsWith("\ntallowmere: new.dat appeared while the export ran; it was left as it is\n"));
+    EXPECT_EQ(support::FileBytes(scratch_.File("new.dat")), "made meanwhile\n");
+    EXPECT_TRUE(HiddenFiles().empty());
 }
 
 // A stop that comes as the export ends is reported whichever side of putting it in place it
