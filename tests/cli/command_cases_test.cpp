@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <filesystem>
@@ -616,6 +617,46 @@ TEST(ReplacedOutput, KeepsItsExtendedAttributesAndWarnsOfItsOtherNames) {
     EXPECT_EQ(note, kNote);
     EXPECT_THAT(support::FileBytes(replaced), StartsWith(kZmapStart));
     EXPECT_EQ(support::FileBytes(scratch.File("other-name.dat")), kEarlierExport);
+}
+
+// The access list of a replaced file: its owner rw-, user 4242 r--, its group ---, the mask r--,
+// others r-- (the mode 0644's bits where the list has them), in the system's stored layout.
+std::string AccessList() {
+    struct Entry {
+        std::uint16_t tag;
+        std::uint16_t permissions;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t kVersion = 2;
+    constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+    const Entry entries[] = {{0x01, 6, kNoId}, {0x02, 4, 4242}, {0x04, 0, kNoId}, {0x10, 4, kNoId}, {0x20, 4, kNoId}};
+    std::string bytes(reinterpret_cast<const char*>(&kVersion), sizeof kVersion);
+    for (const Entry& entry : entries) bytes.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    return bytes;
+}
+
+TEST(ReplacedOutput, KeepsItsAccessList) {
+    ScratchFolder scratch;
+    WriteFixtureFiles(scratch.Path());
+    const std::string replaced = scratch.File("earlier.dat");
+    const std::string list = AccessList();
+    if (setxattr(replaced.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
+        GTEST_SKIP() << "the test folder's file system takes no access lists: " << std::strerror(errno);
+    }
+    struct stat listed {};
+    ASSERT_EQ(stat(replaced.c_str(), &listed), 0);
+
+    const CommandResult run = RunCommand({"export", "--overwrite", "good.tif", "earlier.dat"}, scratch.Path());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string kept(256, '\0');
+    const ssize_t size = getxattr(replaced.c_str(), "system.posix_acl_access", kept.data(), kept.size());
+    ASSERT_GE(size, 0) << std::strerror(errno);
+    kept.resize(static_cast<std::size_t>(size));
+    EXPECT_EQ(kept, list);
+    struct stat now {};
+    ASSERT_EQ(stat(replaced.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, listed.st_mode & 07777);
 }
 
 }  // namespace
