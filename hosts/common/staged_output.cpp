@@ -176,9 +176,11 @@ std::string StagedOutput::CreateTemporary() {
     const auto not_made = [&](const std::string& tried) { return (folder_.empty() ? "./" : folder_) + tried; };
 
     const Held held(watch_);
+    // The folder by a descriptor of its own, so that every later step on the file aside happens in
+    // this folder, whatever its path comes to lead to; a path descriptor, which a folder that may
+    // be written but not listed gives too.
     if (folder_descriptor_ < 0) {
-        folder_descriptor_ =
-            ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+        folder_descriptor_ = ::open(folder_.empty() ? "." : folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     if (folder_descriptor_ < 0) {
         creation_error_ = errno;
