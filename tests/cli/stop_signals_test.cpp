@@ -205,6 +205,27 @@ TEST_F(StopFixture, AnOutputMadeMeanwhileIsNotReplaced) {
     EXPECT_EQ(after["new.dat"].content, "made meanwhile\n");
 }
 
+// A command that cannot go on to stop (its stderr full, unread) is ended a second after the
+// first signal all the same: its file aside is gone before anything more is read, and its line
+// begins below the progress line.
+TEST_F(StopFixture, TheFirstSignalEndsACommandThatCannotGoOnWithinASecond) {
+    const FolderState before = StateOf(scratch_.Path());
+    RunningCommand command({"export", "--progress", "--overwrite", "dem.tif", "earlier.dat"}, scratch_.Path());
+    ASSERT_TRUE(command.ReadUntil("%"));
+    ASSERT_EQ(HiddenFiles().size(), 1u);
+
+    command.Signal(SIGTERM);
+    usleep(2000000);  // the grace of one second, and as much again
+    const auto hidden = HiddenFiles();
+    const CommandResult run = command.Finish();
+
+    EXPECT_TRUE(hidden.empty());
+    EXPECT_EQ(run.status, 128 + SIGTERM);
+    EXPECT_THAT(run.err, testing::HasSubstr("%\ntallowmere: stopped by SIGTERM: the export did not finish and "
+                                            "earlier.dat was left as it was\n"));
+    EXPECT_EQ(Differences(before, StateOf(scratch_.Path())), "");
+}
+
 // The file aside is written through what the command created, never reopened by its name: one
 // that someone swaps for a link to another file while the export runs writes nothing there, and
 // the export is not put in place.

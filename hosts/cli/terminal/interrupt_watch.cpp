@@ -41,6 +41,7 @@ int hold_depth = 0;  // of the one thread that holds
 std::atomic<int> noted_signal{0};
 std::atomic<int> waiting_second_signal{0};  // a second stop that came while held
 std::atomic<bool> line_taken{false};
+std::atomic<bool> line_unfinished{false};
 // The file a stop removes: written only while held.
 char file_to_remove[PATH_MAX];
 dev_t device_to_remove = 0;
@@ -108,7 +109,8 @@ void WatchForStops() {
     }
     RemoveTheFile();
     if (InterruptWatch::TakeTheStopLine()) {
-        const std::string line = "tallowmere: " + InterruptWatch::StopLine() + "\n";
+        const std::string line =
+            (line_unfinished.load() ? "\ntallowmere: " : "tallowmere: ") + InterruptWatch::StopLine() + "\n";
         static_cast<void>(write(STDERR_FILENO, line.data(), line.size()));
     }
     _exit(128 + noted_signal.load());
@@ -163,6 +165,8 @@ void InterruptWatch::SetStopReport(const std::string& report) {
     const std::lock_guard lock(report_mutex);
     stop_report = report;
 }
+
+void InterruptWatch::SetLineUnfinished(bool unfinished) noexcept { line_unfinished = unfinished; }
 
 bool InterruptWatch::TakeTheStopLine() noexcept { return !line_taken.exchange(true); }
 

@@ -37,6 +37,9 @@ public:
     // who asks, so that the command and the watch never both say it.
     static bool TakeTheStopLine() noexcept;
     static std::string StopLine();
+    // Whether stderr's last line stands unfinished (the progress line), so that the line the watch
+    // says when it ends the process begins on a line of its own.
+    static void SetLineUnfinished(bool unfinished) noexcept;
 };
 
 // Holds back the ending of the process by a stop signal for as long as it lives: one that
