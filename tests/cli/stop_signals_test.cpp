@@ -205,6 +205,20 @@ TEST_F(StopFixture, AnOutputMadeMeanwhileIsNotReplaced) {
     EXPECT_EQ(after["new.dat"].content, "made meanwhile\n");
 }
 
+// The file size limit reached, with SIGXFSZ as the system leaves it, stops the export as any stop
+// signal does, in one line.
+TEST_F(StopFixture, TheFileSizeLimitStopsTheExportInOneLine) {
+    const FolderState before = StateOf(scratch_.Path());
+
+    const CommandResult run =
+        RunShellLine("ulimit -f 8 && exec tallowmere export --overwrite dem.tif earlier.dat", scratch_.Path());
+
+    EXPECT_EQ(run.status, 128 + SIGXFSZ);
+    EXPECT_EQ(run.err,
+              "tallowmere: stopped by SIGXFSZ: the export did not finish and earlier.dat was left as it was\n");
+    EXPECT_EQ(Differences(before, StateOf(scratch_.Path())), "");
+}
+
 // A command that cannot go on to stop (its stderr full, unread) is ended a second after the
 // first signal all the same: its file aside is gone before anything more is read, and its line
 // begins below the progress line.

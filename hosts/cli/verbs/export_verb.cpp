@@ -32,7 +32,10 @@ class TerminalDoor final : public host::ExportDoor {
 public:
     TerminalDoor(Console& console, bool draw) : console_(console), progress_(console, draw) {}
 
-    void Box(const std::string& text, bool) override { console_.Say(host::PlainBoxText(text)); }
+    // A box that comes once a stop signal has come follows from it; the stop line says it all.
+    void Box(const std::string& text, bool) override {
+        if (!InterruptWatch::Interrupted()) console_.Say(host::PlainBoxText(text));
+    }
     void Progress(double done, const std::string& message) override { progress_.Draw(done, message); }
     void ProgressEnded() override { progress_.End(); }
     bool Stopped() override { return InterruptWatch::Interrupted(); }
