@@ -120,19 +120,20 @@ void WatchForStops() {
 
 void InterruptWatch::Install() {
     std::signal(SIGPIPE, SIG_IGN);
-    if (pipe2(wake_pipe, O_CLOEXEC) != 0) return;
-    // The watch's thread takes no stop signal: they go to the command's threads.
     sigset_t stops;
     sigemptyset(&stops);
     for (const StopSignal& stop : kStopSignals) sigaddset(&stops, stop.number);
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &stops, &before);
-    try {
-        std::thread(WatchForStops).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: a stop ends the process only when the command sees it.
+    // The watch's thread takes no stop signal: they go to the command's threads. Without a pipe
+    // or a thread to be had, a stop ends the process only when the command sees it.
+    if (pipe2(wake_pipe, O_CLOEXEC) == 0) {
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
+        try {
+            std::thread(WatchForStops).detach();
+        } catch (const std::system_error&) {
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 
     struct sigaction action {};
     action.sa_handler = NoteStopSignal;
