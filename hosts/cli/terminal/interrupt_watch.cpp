@@ -99,10 +99,7 @@ void WatchForStops() {
     char byte = 0;
     while (read(wake_pipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGraceMilliseconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kGraceMilliseconds));
     for (int free = kFree; !hold_state.compare_exchange_strong(free, kEnding); free = kFree) {
         if (free == kEnding) return;  // the process is ending by a second signal
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
