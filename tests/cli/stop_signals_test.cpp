@@ -226,6 +226,7 @@ TEST_F(StopFixture, TheFirstSignalEndsACommandThatCannotGoOnWithinASecond) {
     const FolderState before = StateOf(scratch_.Path());
     RunningCommand command({"export", "--progress", "--overwrite", "dem.tif", "earlier.dat"}, scratch_.Path());
     ASSERT_TRUE(command.ReadUntil("%"));
+    usleep(300000);  // time to fill the pipe and wait on it
     ASSERT_EQ(HiddenFiles().size(), 1u);
 
     command.Signal(SIGTERM);
