@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/com/com_error.h"
 
@@ -232,12 +234,106 @@ std::optional<std::string> GdalRasterSource::MaskBand() const {
     return "a mask band of its own";
 }
 
+namespace {
+
+// How a GDAL path in one of GDAL's archive or slicing handlers names the file it reads: the
+// handler's prefix, and where in the rest the file's own path starts.
+struct ContainerHandler {
+    std::string_view prefix;
+    std::string_view path_after;  // the path follows this text in the rest; empty: the rest begins it
+};
+constexpr std::array<ContainerHandler, 8> kContainerHandlers{{{"/vsizip/", ""},
+                                                              {"/vsitar/", ""},
+                                                              {"/vsi7z/", ""},
+                                                              {"/vsirar/", ""},
+                                                              {"/vsigzip/", ""},
+                                                              {"/vsisparse/", ""},
+                                                              {"/vsisubfile/", ","},
+                                                              {"/vsicrypt/", "file="}}};
+
+bool IsFileOrArchive(const std::string& path) {
+    VSIStatBufL status{};
+    return VSIStatExL(path.c_str(), &status, VSI_STAT_EXISTS_FLAG | VSI_STAT_NATURE_FLAG) == 0 &&
+           !VSI_ISDIR(status.st_mode);
+}
+
+// The file that a path of an archive or slicing handler reads ("/vsizip/a/z.zip/dem.tif" reads
+// a/z.zip; "/vsizip/{z.zip}/dem.tif" too); none for any other path. The file may itself be such
+// a path, nested.
+std::optional<std::string> ContainerOf(const std::string& path) {
+    for (const ContainerHandler& handler : kContainerHandlers) {
+        if (!path.starts_with(handler.prefix)) continue;
+        std::string rest = path.substr(handler.prefix.size());
+        if (!handler.path_after.empty()) {
+            const std::size_t at = rest.find(handler.path_after);
+            if (at == std::string::npos) return std::nullopt;
+            return rest.substr(at + handler.path_after.size());
+        }
+        if (rest.starts_with('{')) {
+            const std::size_t end = rest.find('}');
+            if (end == std::string::npos) return std::nullopt;
+            return rest.substr(1, end - 1);
+        }
+        // The shortest leading part of the rest that is a file (an archive, not a folder of one).
+        for (std::size_t slash = rest.find('/', 1);; slash = rest.find('/', slash + 1)) {
+            std::string candidate = rest.substr(0, slash);
+            if (!candidate.empty() && IsFileOrArchive(candidate)) return candidate;
+            if (slash == std::string::npos) return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Gathers what GDAL reads for one file: the file, the files its path lies in, and, for a
+// virtual raster, every file its sources read in turn, to any depth.
+class FileGathering {
+public:
+    void AddFilesOf(GDALDatasetH dataset, int depth) {
+        char** list = GDALGetFileList(dataset);
+        for (char** file = list; file != nullptr && *file != nullptr; ++file) Add(*file, depth);
+        CSLDestroy(list);
+    }
+
+    std::vector<std::string> Take() { return std::move(files_); }
+
+private:
+    static constexpr int kDeepest = 32;  // beyond a reasonable nesting; a loop ends at `seen_`
+
+    void Add(std::string file, int depth) {
+        std::string path = file;
+        for (int level = 0; level < kDeepest && seen_.insert(path).second; ++level) {
+            files_.push_back(path);
+            const std::optional<std::string> container = ContainerOf(path);
+            if (!container) break;
+            path = *container;
+        }
+        if (depth < kDeepest && IsVirtualRaster(file)) {
+            Dataset nested(GDALOpenEx(file.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+            if (nested) AddFilesOf(nested.get(), depth + 1);
+        }
+    }
+
+    bool IsVirtualRaster(const std::string& file) {
+        if (!opened_.insert(file).second) return false;
+        // A network path is not looked into: that could wait on a server.
+        const bool local = !file.starts_with("/vsi") || ContainerOf(file).has_value();
+        if (!local) return false;
+        const char* const kVirtual[] = {"VRT", nullptr};
+        return GDALIdentifyDriverEx(file.c_str(), GDAL_OF_RASTER, kVirtual, nullptr) != nullptr;
+    }
+
+    using Dataset = GdalRasterSource::Dataset;
+    std::vector<std::string> files_;
+    std::set<std::string> seen_;
+    std::set<std::string> opened_;
+};
+
+}  // namespace
+
 std::vector<std::string> GdalRasterSource::Files() const {
-    std::vector<std::string> files;
-    char** list = GDALGetFileList(dataset_.get());
-    for (char** file = list; file != nullptr && *file != nullptr; ++file) files.emplace_back(*file);
-    CSLDestroy(list);
-    return files;
+    FileGathering gathering;
+    gathering.AddFilesOf(dataset_.get(), 0);
+    return gathering.Take();
 }
 
 }  // namespace host

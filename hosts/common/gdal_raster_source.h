@@ -99,7 +99,10 @@ public:
     // Whether a read of cells has failed.
     bool ReadFailed() const noexcept { return read_failed_; }
     // Every file GDAL reads for the raster: the one opened, its side files, the sources of a
-    // virtual raster.
+    // virtual raster and theirs in turn to any depth, and for a path of GDAL's archive and
+    // slicing handlers (/vsizip/, /vsigzip/, /vsitar/, /vsi7z/, /vsirar/, /vsisubfile/, ...)
+    // the file it lies in as well, each level of a nested one. Paths as GDAL names them; those
+    // of this system's files can be compared by device and inode.
     std::vector<std::string> Files() const;
 
     struct DatasetCloser {

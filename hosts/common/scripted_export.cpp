@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -244,13 +245,13 @@ std::string WhatFailed(const DialogOutcome& outcome, const ExportOrder& order, c
                     : "");
     }
     if (input.read_failed && input.read_failed()) return "could not read " + order.input;
-    if (output.CreationError() != 0 || IsFileError(number)) {
-        const int error = output.CreationError();
-        if (output.Replaces() && (error == EACCES || error == EPERM || error == EROFS)) {
+    const int error = output.WriteError(number == platform::kDiskFull);
+    if (error != 0 || IsFileError(number)) {
+        if (output.Replaces() && (error == EACCES || error == EPERM)) {
             return "could not write " + order.output +
                    ": the export is written to a new file beside it, which its folder does not allow";
         }
-        return "could not write " + order.output;
+        return "could not write " + order.output + (error != 0 ? ": " + std::string(std::strerror(error)) : "");
     }
     return "could not export " + order.input + " to " + order.output;
 }
@@ -282,6 +283,31 @@ private:
 
 bool IsWarningText(const std::string& text) { return text == tallowmere::kComplexCellsWarning; }
 
+std::string PlainBoxText(const std::string& text) {
+    if (IsWarningText(text)) return text;
+    const std::optional<std::int64_t> number = tallowmere::ErrorNumberOfReport(text);
+    if (!number) return text;
+    // The first line that begins with the number; the description follows it on that line,
+    // after blanks, or on the lines below.
+    const std::string digits = std::to_string(*number);
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = text.find_first_of("\r\n", at);
+        const std::size_t after = at + digits.size();
+        if (text.compare(at, digits.size(), digits) == 0 &&
+            (after == text.size() || after == end || text[after] == ' ')) {
+            at = after;
+            break;
+        }
+        if (end == std::string::npos) return text;
+        at = end + 1;
+    }
+    const std::size_t start = text.find_first_not_of(" \r\n", at);
+    if (start == std::string::npos) return text;
+    const std::string description = text.substr(start);
+    return *number < 0 ? description : digits + ": " + description;
+}
+
 ExportSlot::ExportSlot() noexcept : held_(platform::TakeExportPlace()) {}
 
 ExportSlot::~ExportSlot() {
@@ -294,6 +320,19 @@ ScriptedExport::ScriptedExport(ExportOrder order, ExportDoor& door)
 ScriptedExport::~ScriptedExport() = default;
 
 void ScriptedExport::CheckInput(const ExportInput& input) const { output_.CheckNotRead(input.files, order_.input); }
+
+std::vector<std::string> ScriptedExport::Warnings() const {
+    std::vector<std::string> warnings = output_.Warnings();
+    if (const std::optional<std::size_t> most = tallowmere::LongestLayerNameOf(order_.format)) {
+        if (tallowmere::CharacterCount(order_.layer_name) > *most) {
+            warnings.push_back("the layer name \"" + order_.layer_name + "\" is longer than the " +
+                               std::to_string(*most) + " characters that a " + order_.format +
+                               " file's header holds for readers to take it; the header holds its first " +
+                               std::to_string(*most));
+        }
+    }
+    return warnings;
+}
 
 ExportOutcome ScriptedExport::Run(const ExportInput& input) {
     using Result = ExportOutcome::Result;

@@ -98,6 +98,11 @@ public:
     // after removing the file, when it cannot.
     void Commit();
 
+    // What the door's user should know before the run, one line each: OUTPUT's other names (hard
+    // links) keep the earlier file; the layer name is longer than the format's header holds and
+    // is cut there (LongestLayerNameOf).
+    std::vector<std::string> Warnings() const;
+
     // Whether OUTPUT existed when it was looked at: a failed run leaves it as it was.
     bool Replaces() const noexcept { return output_.Replaces(); }
 
@@ -128,5 +133,10 @@ private:
 
 // Whether a message box of the add-in only warns: the export goes on after it.
 bool IsWarningText(const std::string& text);
+
+// An error box as one plain message for the user: its number and description ("76: Path not
+// found"), whatever heading and separator the format's report lays out; a host's failure (a
+// negative number, an object-model result) by its description alone. Any other text as it is.
+std::string PlainBoxText(const std::string& text);
 
 }  // namespace host

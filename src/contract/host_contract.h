@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,41 @@ constexpr OuterLoop OuterLoopOf(std::string_view format) {
 // A whole-grid export reads its grid in blocks of this many columns by the full height (columns
 // outer) or the full width by this many rows (rows outer); a subset reads its window as one block.
 inline constexpr std::int32_t kWholeGridBlockSpan = 1000;
+
+// How much of a layer name the formats' headers hold, so that GDAL's readers still take the
+// files: GDAL's ZMap reader takes no line of 100 characters or more, which leaves a ZMAP grid's
+// "@" line (the name and " HEADER, GRID, 5") 82 characters of the name and its "! FILE NAME : "
+// stamp line 85; GDAL recognizes a GXF file only when its first 1024 bytes show a keyword after
+// #TITLE, which leaves the title line 1013. A longer name is cut there, at a character (each
+// character is one byte of the files' code page). ZMAP XYZ files hold any name.
+inline constexpr std::size_t kZmapLongestLine = 99;
+inline constexpr std::size_t kZmapGridLayerNameMost = 82;
+inline constexpr std::size_t kGxfTitleMost = 1013;
+
+// The most characters of a layer name that `format`'s header holds; none when it holds any.
+constexpr std::optional<std::size_t> LongestLayerNameOf(std::string_view format) {
+    if (format == kZmapGridFormat) return kZmapGridLayerNameMost;
+    if (format == kGxfFormat) return kGxfTitleMost;
+    return std::nullopt;
+}
+
+// The characters (code points) of UTF-8 text; a byte that begins none counts as one.
+constexpr std::size_t CharacterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+// The first `most` characters of UTF-8 text.
+inline std::string FirstCharacters(std::string_view utf8, std::size_t most) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && count++ == most) {
+            return std::string(utf8.substr(0, at));
+        }
+    }
+    return std::string(utf8);
+}
 
 // The box an export shows when the raster's cells are complex numbers. It is a warning, not a
 // failure: the export goes on and writes the cells' real parts.

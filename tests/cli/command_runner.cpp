@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,8 @@ std::vector<char*> Argv(std::vector<std::string>& words) {
     for (const auto& [name, value] : options.environment) {
         if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(127);
     }
+    // As a shell starts a command, whatever the test's own process does with SIGPIPE.
+    std::signal(SIGPIPE, SIG_DFL);
     if (options.umask) umask(*options.umask);
     if (options.file_size_limit) {
         const rlimit limit{*options.file_size_limit, *options.file_size_limit};
@@ -106,7 +109,8 @@ CommandResult RunShellLine(const std::string& line, const std::filesystem::path&
         directory, {});
 }
 
-RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory)
+RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                               const RunOptions& options)
     : out_path_(directory / ".command.out") {
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -116,7 +120,7 @@ RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const 
     if (child_ == 0) {
         Redirect(out_path_, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
         if (dup2(pipe_ends[1], STDERR_FILENO) < 0) _exit(127);
-        ExecCommand(Words(arguments), directory, {});
+        ExecCommand(Words(arguments), directory, options);
     }
     close(pipe_ends[1]);
     err_ = pipe_ends[0];
@@ -143,9 +147,47 @@ bool RunningCommand::ReadUntil(const std::string& text) {
 
 void RunningCommand::Signal(int signal_number) const { kill(child_, signal_number); }
 
+void RunningCommand::CloseStderr() {
+    if (err_ >= 0) close(err_);
+    err_ = -1;
+}
+
+std::optional<CommandResult> RunningCommand::FinishWithin(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto left = [&deadline] {
+        const auto rest =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<std::int64_t>(0, rest.count()));
+    };
+    std::array<char, 4096> chunk{};
+    while (err_ >= 0) {
+        pollfd ready{err_, POLLIN, 0};
+        const int polled = poll(&ready, 1, left());
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) return std::nullopt;
+        const ssize_t got = read(err_, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        read_.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    int wait_status = 0;
+    while (waitpid(child_, &wait_status, WNOHANG) == 0) {
+        if (left() == 0) return std::nullopt;
+        usleep(10000);
+    }
+    CommandResult result;
+    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    result.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+    child_ = -1;
+    result.out = FileBytes(out_path_);
+    result.err = read_;
+    std::filesystem::remove(out_path_);
+    return result;
+}
+
 CommandResult RunningCommand::Finish() {
     std::array<char, 4096> chunk{};
-    for (;;) {
+    while (err_ >= 0) {
         const ssize_t got = read(err_, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;

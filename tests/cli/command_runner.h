@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -47,7 +48,8 @@ CommandResult RunShellLine(const std::string& line, const std::filesystem::path&
 // that, and waits.
 class RunningCommand {
 public:
-    RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory);
+    RunningCommand(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                   const RunOptions& options = {});
     ~RunningCommand();
     RunningCommand(const RunningCommand&) = delete;
     RunningCommand& operator=(const RunningCommand&) = delete;
@@ -55,8 +57,14 @@ public:
     // Reads stderr one byte at a time until what was read holds `text`; false at its end.
     bool ReadUntil(const std::string& text);
     void Signal(int signal_number) const;
+    // Closes the test's end of the stderr pipe: what the command writes there from now on
+    // finds no reader.
+    void CloseStderr();
     // Reads stderr to its end and waits for the process.
     CommandResult Finish();
+    // As Finish, but gives up after `limit`: none when the process has not ended by then (the
+    // destructor kills it).
+    std::optional<CommandResult> FinishWithin(std::chrono::milliseconds limit);
 
 private:
     pid_t child_ = -1;

@@ -13,6 +13,9 @@ constexpr mode_t kEarlierMode = 0604;
 // Fills `folder` with what the command's cases work on, all small:
 //   good.tif        3 x 2 Float32 cells, x 1000 to 1030, y 1980 to 2000, cells of 10
 //   good.vrt        a virtual raster over good.tif
+//   outer.vrt       a virtual raster over inner.vrt, a virtual raster over good.tif
+//   good.zip, good.tif.gz, good.tar: good.tif in a zip archive, gzip-compressed, in a tar archive
+//   sidecar.tif     a copy of good.tif with a side-car file, sidecar.tif.aux.xml
 //   link.tif        a symbolic link to good.tif; hard.tif, a hard link to it
 //   complex.tif     2 x 2 CFloat32 cells
 //   rotated.tif, south-up.tif, nan.vrt (its origin not a number): placed so that no export can

@@ -128,10 +128,9 @@ private:
     std::mt19937 random_;
 };
 
-// The entry of the folder state that a run writing `output` changes: OUTPUT, the file a link of
-// it leads to, or the file "C:\Temp\..." names in the command's TMPDIR.
-std::string TargetEntry(const std::filesystem::path& folder, std::string output) {
-    if (output.starts_with("C:\\Temp\\")) output = "tmp/" + output.substr(8);
+// The entry of the folder state that a run writing `output` changes: OUTPUT or the file a link of
+// it leads to. A drive-letter path is a file name like any other ("C:\Temp\q.dat" in the folder).
+std::string TargetEntry(const std::filesystem::path& folder, const std::string& output) {
     const std::filesystem::path base = std::filesystem::canonical(folder);
     return std::filesystem::weakly_canonical(folder / output).lexically_relative(base).string();
 }

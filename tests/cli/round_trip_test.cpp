@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -289,6 +290,39 @@ TEST_P(AwkwardNameRoundTrip, KeepsEveryHeaderLineWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AwkwardNameRoundTrip, testing::Values(kZmapGrid, kZmapXyz, kGxf),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A long INPUT name, the default layer name, is cut in the header where GDAL's readers would stop
+// taking the file; multi-byte characters count as one each, as the code page writes them.
+class LongNameRoundTrip : public AwkwardNameRoundTrip {};
+
+TEST_P(LongNameRoundTrip, IsCutWhereGdalStillReadsTheFile) {
+    const FormatCase& format = GetParam();
+    const bool gxf = std::string(format.option) == "gxf";
+    std::string stem;
+    for (int i = 0; i < 25; ++i) stem += "Tiefe\xC3\xA4-";  // 175 characters in 200 bytes
+    WriteGeoTiff(scratch_.File(stem + ".tif"), PlacedRaster(6, 4, {500.0, 10.0, 0.0, 800.0, 0.0, -10.0}, GDT_Float32));
+    const std::optional<ReadRaster> input = ReadWithGdal(scratch_.File(stem + ".tif"));
+    ASSERT_TRUE(input);
+    std::vector<std::string> arguments{"export", "-f", format.option};
+    if (gxf) {
+        std::string title;
+        for (int i = 0; i < 8; ++i) title += stem;  // 1400 characters, past what a GXF title takes
+        arguments.insert(arguments.end(), {"--layer-name", title});
+    }
+    arguments.insert(arguments.end(), {stem + ".tif", "named.txt"});
+
+    const CommandResult run = RunCommand(arguments, scratch_.Path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: the layer name"), std::string::npos) << run.err;
+    const std::optional<ReadRaster> output = ReadOutput(format, scratch_.File("named.txt"), *input);
+    ASSERT_TRUE(output) << "GDAL does not take the file";
+    ExpectSamePlacement(*input, *output);
+    ExpectSameCells(*input, *output, format.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LongNameRoundTrip, testing::Values(kZmapGrid, kGxf),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -39,9 +39,10 @@ constexpr const char* kExportHelp =
     "                        add-in sees as the raster's first band\n"
     "  --subset XMIN XMAX YMIN YMAX\n"
     "                        export the cells of this rectangle, in map units:\n"
-    "                        numbers with \".\" as the decimal point, each minimum\n"
-    "                        below its maximum; the rectangle is snapped to whole\n"
-    "                        cells and must overlap the raster\n"
+    "                        numbers with \".\" as the decimal point, no minimum\n"
+    "                        above its maximum (equal ones give one cell's width);\n"
+    "                        the rectangle is snapped to whole cells and must\n"
+    "                        overlap the raster\n"
     "  --layer-name NAME     the name in the file's header (default: INPUT's file\n"
     "                        name without its extension); characters that\n"
     "                        Windows-1252 cannot hold are written as \"?\"\n"
@@ -57,7 +58,9 @@ constexpr const char* kExportHelp =
     "\n"
     "The export is written to a new file beside OUTPUT, which takes OUTPUT's place\n"
     "only when the export has succeeded: OUTPUT is either the whole export or just\n"
-    "as it was. Ctrl-C, SIGTERM and SIGHUP stop the export and remove its file.\n"
+    "as it was. Ctrl-C, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGALRM, SIGUSR1 and\n"
+    "SIGUSR2 stop the export and remove its file. INPUT and OUTPUT are taken\n"
+    "literally: C:\\x.dat is a file name like any other.\n"
     "\n"
     "Exit status: 0 when the export is in place (a warning still gives 0), 1 when\n"
     "it failed or was refused, 2 for wrong usage, 128 + the signal's number when a\n"
@@ -152,7 +155,7 @@ std::optional<std::string> ControlCharacterIn(std::string_view text) {
 }
 
 // The four --subset values: each a finite number with "." as its decimal point, as the dialog's
-// extent boxes take it, and each minimum below its maximum.
+// extent boxes take it, and no minimum above its maximum (equal ones give a window one cell wide).
 void CheckSubset(const std::array<std::string, 4>& edges, const ArgumentCursor& cursor) {
     constexpr std::array<const char*, 4> kNames{"XMIN", "XMAX", "YMIN", "YMAX"};
     std::array<double, 4> values{};
@@ -168,9 +171,9 @@ void CheckSubset(const std::array<std::string, 4>& edges, const ArgumentCursor& 
         }
     }
     for (std::size_t i = 0; i < edges.size(); i += 2) {
-        if (!(values[i] < values[i + 1])) {
-            cursor.Fail(std::string("--subset ") + kNames[i] + " " + edges[i] + " is not less than " + kNames[i + 1] +
-                        " " + edges[i + 1]);
+        if (values[i] > values[i + 1]) {
+            cursor.Fail(std::string("--subset ") + kNames[i] + " " + edges[i] + " is above " + kNames[i + 1] + " " +
+                        edges[i + 1]);
         }
     }
 }

@@ -57,8 +57,8 @@ private:
 // What the arguments after the program's name ask for. Raises UsageError for anything else:
 // no verb, an unknown verb or option, a missing option value, a FORMAT that is not one of the
 // dialog's texts or their short names, a --subset value that is not a finite "."-decimal number
-// or a minimum not below its maximum, a --layer-name with a control character, a band that is not
-// a whole number from 1, --progress with
+// or a minimum above its maximum, a --layer-name with a control character, a band that is not a
+// whole number from 1, --progress with
 // --quiet, a wrong number of paths, an empty path, "-" as OUTPUT.
 Request ParseCommandLine(std::span<const std::string> arguments);
 

@@ -1,5 +1,7 @@
 #include "hosts/cli/terminal/console.h"
 
+#include "hosts/cli/terminal/interrupt_watch.h"
+
 namespace cli {
 
 void Console::Say(std::string_view text) {
@@ -32,6 +34,7 @@ void Console::DrawProgress(const std::string& line) {
     std::fflush(stream_);
     progress_ = line;
     progress_open_ = true;
+    InterruptWatch::SetLineUnfinished(true);
 }
 
 void Console::EndProgress() {
@@ -40,6 +43,7 @@ void Console::EndProgress() {
     std::fflush(stream_);
     progress_.clear();
     progress_open_ = false;
+    InterruptWatch::SetLineUnfinished(false);
 }
 
 }  // namespace cli

@@ -25,14 +25,17 @@ void WarnOfCharactersWrittenAsQuestionMarks(const std::string& layer_name, Conso
     }
 }
 
-// The command as the scripted export's door: boxes on the console, the progress line, and the
-// stop signals, which press the progress dialog's Cancel and, when they come again, remove the
-// file written aside.
+// The command as the scripted export's door: boxes on the console, plain, the progress line,
+// and the stop signals, which press the progress dialog's Cancel and remove the file written
+// aside when they end the process.
 class TerminalDoor final : public host::ExportDoor {
 public:
     TerminalDoor(Console& console, bool draw) : console_(console), progress_(console, draw) {}
 
-    void Box(const std::string& text, bool) override { console_.Say(text); }
+    // A box that comes once a stop signal has come follows from it; the stop line says it all.
+    void Box(const std::string& text, bool) override {
+        if (!InterruptWatch::Interrupted()) console_.Say(host::PlainBoxText(text));
+    }
     void Progress(double done, const std::string& message) override { progress_.Draw(done, message); }
     void ProgressEnded() override { progress_.End(); }
     bool Stopped() override { return InterruptWatch::Interrupted(); }
@@ -43,7 +46,7 @@ public:
     void Release() noexcept override {
         if (--depth_ == 0) held_.reset();
     }
-    void Track(const std::string& path) noexcept override { InterruptWatch::RemoveOnSecondSignal(path); }
+    void Track(const std::string& path) noexcept override { InterruptWatch::RemoveOnStop(path); }
 
 private:
     Console& console_;
@@ -52,17 +55,14 @@ private:
     std::optional<SignalsHeld> held_;
 };
 
-int Stopped(const ExportRequest& request, bool replaces, Console& console) {
-    const int signal_number = InterruptWatch::Signal();
-    console.Say("stopped by " + SignalName(signal_number) + ": the export did not finish and " + request.output +
-                (replaces ? " was left as it was" : " was not written"));
-    return 128 + signal_number;
+int Stopped(Console& console) {
+    if (InterruptWatch::TakeTheStopLine()) console.Say(InterruptWatch::StopLine());
+    return 128 + InterruptWatch::Signal();
 }
 
 }  // namespace
 
 int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is_terminal) {
-    const InterruptWatch interrupts;
     const bool draw =
         request.progress == ProgressMode::Shown || (request.progress == ProgressMode::Auto && stderr_is_terminal);
     TerminalDoor door(console, draw);
@@ -77,20 +77,23 @@ int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is
         order.overwrite = request.overwrite;
         order.threads = request.threads;
         host::ScriptedExport job(std::move(order), door);
-        const bool replaces = job.Replaces();
+        InterruptWatch::SetStopReport(": the export did not finish and " + request.output +
+                                      (job.Replaces() ? " was left as it was" : " was not written"));
+        if (InterruptWatch::Interrupted()) return Stopped(console);
         const std::shared_ptr<host::GdalRasterSource> source =
             host::GdalRasterSource::Open(request.input, request.band);
         if (!source->Refusal().empty()) throw CommandError(request.input + ": " + source->Refusal());
         const host::ExportInput input{source, source->Files(), [&source] { return source->ReadFailed(); }};
         job.CheckInput(input);
         WarnOfCharactersWrittenAsQuestionMarks(layer_name, console);
-        if (InterruptWatch::Interrupted()) return Stopped(request, replaces, console);
+        for (const std::string& warning : job.Warnings()) console.Say("warning: " + warning);
+        if (InterruptWatch::Interrupted()) return Stopped(console);
 
         const host::PlatformSession session = CommandSession();
         const host::ExportOutcome outcome = job.Run(input);
         for (const std::string& problem : outcome.problems) console.Say(problem);
         if (InterruptWatch::Interrupted() || outcome.result == host::ExportOutcome::Result::Stopped) {
-            return Stopped(request, replaces, console);
+            return Stopped(console);
         }
         if (outcome.result != host::ExportOutcome::Result::Written) {
             if (!outcome.message.empty()) console.Say(outcome.message);
@@ -101,10 +104,11 @@ int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is
             const SignalsHeld held;
             if (!InterruptWatch::Interrupted()) {
                 job.Commit();
+                InterruptWatch::SetStopReport(" after the export was complete: " + request.output + " is in place");
                 return 0;
             }
         }
-        return Stopped(request, replaces, console);
+        return Stopped(console);
     } catch (const host::ExportRefused& refusal) {
         throw CommandError(refusal.what());
     }

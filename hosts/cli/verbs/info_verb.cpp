@@ -1,9 +1,15 @@
+#include <cpl_string.h>
+#include <gdal.h>
 #include <algorithm>
+
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
+#include "contract/host_contract.h"
 #include "hosts/cli/verbs/verbs.h"
 #include "hosts/common/gdal_raster_source.h"
+#include "hosts/common/read_plan.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
 
@@ -27,10 +33,46 @@ std::string BandLine(const std::string& input, int number) {
     return label + "GDAL " + band->GdalTypeName() + ", no-data " + (no_data ? ShortestText(*no_data) : "none") + "\n";
 }
 
+void Print(const std::string& text, std::FILE* out) {
+    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
+        throw CommandError("cannot write to standard output");
+    }
+}
+
+// What GDAL opens of a file whose first band the exports cannot take (it has none, or its cells
+// are of no type), with why: `refusal` is the source's reason. False when GDAL opens nothing.
+bool DescribeWithoutABand(const std::string& input, const std::string& refusal, std::FILE* out) {
+    const host::GdalRasterSource::Dataset dataset(
+        GDALOpenEx(input.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+    if (!dataset) return false;
+    const char* driver = GDALGetDriverShortName(GDALGetDatasetDriver(dataset.get()));
+    std::string text;
+    text += "file:        " + input + " (" + (driver != nullptr ? driver : "") + ")\n";
+    text += "bands:       " + std::to_string(GDALGetRasterCount(dataset.get())) + "\n";
+    const std::string prefix = input + ": ";
+    text +=
+        "export:      not possible: " + (refusal.starts_with(prefix) ? refusal.substr(prefix.size()) : refusal) + "\n";
+    char** subdatasets = GDALGetMetadata(dataset.get(), "SUBDATASETS");
+    for (char** item = subdatasets; item != nullptr && *item != nullptr; ++item) {
+        const std::string entry = *item;
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos || !entry.substr(0, equals).ends_with("_NAME")) continue;
+        text += "subdataset:  " + entry.substr(equals + 1) + " (an INPUT of its own)\n";
+    }
+    Print(text, out);
+    return true;
+}
+
 }  // namespace
 
 void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
-    const std::shared_ptr<host::GdalRasterSource> source = host::GdalRasterSource::Open(request.input);
+    std::shared_ptr<host::GdalRasterSource> source;
+    try {
+        source = host::GdalRasterSource::Open(request.input);
+    } catch (const std::runtime_error& error) {
+        if (DescribeWithoutABand(request.input, error.what(), out)) return;
+        throw;
+    }
     const host::PlatformSession session = CommandSession();
     const platform::ComPtr<platform::IRaster> raster = platform::CreateRaster(source);
     const auto props = raster.As<platform::IRasterProps>();
@@ -72,10 +114,19 @@ void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
     if (const std::optional<std::string> mask = source->MaskBand()) {
         text += "mask band:   " + *mask + " (the exports ignore it)\n";
     }
-    if (refused) text += "export:      not possible: " + source->Refusal() + "\n";
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        throw CommandError("cannot write to standard output");
+    if (refused) {
+        text += "export:      not possible: " + source->Refusal() + "\n";
+    } else {
+        // A grid the exports take may still be too large to read whole in some formats.
+        for (const std::string_view format :
+             {tallowmere::kZmapGridFormat, tallowmere::kZmapXyzFormat, tallowmere::kGxfFormat}) {
+            const host::ReadPlan plan = host::PlanReading(raster, format, false);
+            const std::string refusal = host::RefusalOf(plan, raster, request.input, false, "--subset");
+            if (!refusal.empty())
+                text += "export:      " + std::string(format) + " not possible as a whole grid: " + refusal + "\n";
+        }
     }
+    Print(text, out);
 }
 
 }  // namespace cli

@@ -27,17 +27,19 @@ public:
 // an error box and no stop signal came.
 //
 // Gives the exit status: 0 when the export is in place; 1 when it failed or was refused, with
-// OUTPUT as it was; 128 + the signal's number when SIGINT, SIGTERM or SIGHUP stopped it, OUTPUT
-// as it was. Raises CommandError before anything is opened when OUTPUT cannot or may not be
-// replaced (it is INPUT, it exists without --overwrite, ...), and before OUTPUT is touched when
-// INPUT cannot be read or exported. GDAL must be set up (GdalLibrary) while it runs.
+// OUTPUT as it was; 128 + the signal's number when a stop signal (see InterruptWatch) stopped
+// it, OUTPUT as it was, or came after the export was in place. Raises CommandError before anything is opened when
+// OUTPUT cannot or may not be replaced (it is INPUT, it exists without --overwrite, ...), and before OUTPUT is touched
+// when INPUT cannot be read or exported. GDAL must be set up (GdalLibrary) while it runs.
 int RunExportVerb(const ExportRequest& request, Console& console, bool stderr_is_terminal);
 
 // Prints on `out` what the exports will see of INPUT: its width and height, its number of bands,
 // extent, cell size, pixel type and no-data value, read through the platform's raster over the
 // GDAL source, and what the exports leave aside: the first band's scale and offset and its mask
 // band, when it has them. A raster the exports cannot take is described all the same, with the
-// reason. Raises an error naming INPUT when it cannot be read. GDAL must be set up (GdalLibrary)
+// reason: a placement they refuse, a whole grid too large to read in a format's blocks, a file
+// without a band (its driver, its band count and its subdatasets). Raises an error naming INPUT
+// when GDAL cannot open it. GDAL must be set up (GdalLibrary)
 // while it runs.
 void RunInfoVerb(const InfoRequest& request, std::FILE* out);
 

@@ -6,7 +6,7 @@
 namespace tallowmere {
 
 void GxfFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset) {
-    title_ = stamp.layer_name;
+    title_ = FirstCharacters(stamp.layer_name, kGxfTitleMost);
     rows_ = grid.props->Height();
     points_ = grid.props->Width();
     platform::ComPtr<platform::IPnt> cell = (subset ? grid.band_props : grid.props)->MeanCellSize();

@@ -16,7 +16,8 @@ namespace tallowmere {
 // The GXF grid ("GXF ASCII"): a keyword header, then the grid's rows from the top down, written
 // through the runtime's sequential text file, each line ending in CR LF.
 //
-// The header, one keyword or value a line: #TITLE and the layer's name, #POINTS (per row), #ROWS,
+// The header, one keyword or value a line: #TITLE and the layer's name (cut to kGxfTitleMost
+// characters, which GDAL's reader takes), #POINTS (per row), #ROWS,
 // #PTSEPARATION and #RWSEPARATION (the cell's width and height), #XORIGIN and #YORIGIN (the
 // centre of the upper-left cell, the grid's first point, where readers put it with rows from the
 // top), #SENSE and -2 printed as a number (with a blank behind it), #DUMMY and the null text,

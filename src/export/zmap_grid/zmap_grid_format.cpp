@@ -31,7 +31,8 @@ void ZmapGridFormat::WriteHeader() {
     };
     line = "!";
     emit();
-    line = "! FILE NAME : " + stamp_.layer_name;
+    constexpr std::string_view kNameStamp = "! FILE NAME : ";
+    line = std::string(kNameStamp) + FirstCharacters(stamp_.layer_name, kZmapLongestLine - kNameStamp.size());
     emit();
     line = "! FORMATTED FILE CREATION DATE: " + stamp_.date_text;
     emit();
@@ -39,7 +40,7 @@ void ZmapGridFormat::WriteHeader() {
     emit();
     line = "!";
     emit();
-    line = "@" + NameAsField(stamp_.layer_name, ',') + " HEADER, GRID, 5";
+    line = "@" + NameAsField(FirstCharacters(stamp_.layer_name, kZmapGridLayerNameMost), ',') + " HEADER, GRID, 5";
     emit();
     line = "15 , ";
     line += kNullText;

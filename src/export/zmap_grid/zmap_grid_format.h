@@ -23,7 +23,8 @@ namespace tallowmere {
 // line's fields) and " HEADER, GRID, 5"; the field width 15, the null text, an empty field, 7
 // decimals and the first column 1; the rows, the columns and the centres of the outer cells
 // (x west, x east, y south, y north); the cell width and two zero fields; "@". Numbers are double
-// texts.
+// texts. A name longer than those lines hold for GDAL's reader is cut to fit
+// (kZmapLongestLine, kZmapGridLayerNameMost).
 //
 // The nodes: five to a line, each a blank and its ZMAP value text, a null cell the null text;
 // every column starts on a line of its own. A line is written once its last node is read.
