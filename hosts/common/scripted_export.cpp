@@ -283,6 +283,22 @@ private:
 
 bool IsWarningText(const std::string& text) { return text == tallowmere::kComplexCellsWarning; }
 
+std::string OneLine(std::string_view text) {
+    std::string line;
+    bool line_break = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            line_break = !line.empty();
+            continue;
+        }
+        if (line_break) line += ": ";
+        line_break = false;
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+    return line;
+}
+
 std::string PlainBoxText(const std::string& text) {
     if (IsWarningText(text)) return text;
     const std::optional<std::int64_t> number = tallowmere::ErrorNumberOfReport(text);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/common/staged_output.h"
@@ -138,5 +139,9 @@ bool IsWarningText(const std::string& text);
 // found"), whatever heading and separator the format's report lays out; a host's failure (a
 // negative number, an object-model result) by its description alone. Any other text as it is.
 std::string PlainBoxText(const std::string& text);
+
+// `text` as one line: its line breaks become ": " (empty lines left out), other control
+// characters '?', so that no text of a box can break a door's message or move a terminal's cursor.
+std::string OneLine(std::string_view text);
 
 }  // namespace host

@@ -1,26 +1,13 @@
 #include "hosts/cli/terminal/console.h"
 
 #include "hosts/cli/terminal/interrupt_watch.h"
+#include "hosts/common/scripted_export.h"
 
 namespace cli {
 
 void Console::Say(std::string_view text) {
     EndProgress();
-    std::string line = "tallowmere: ";
-    bool line_break = false;
-    bool empty = true;
-    for (const char c : text) {
-        if (c == '\n' || c == '\r') {
-            line_break = !empty;
-            continue;
-        }
-        if (line_break) line += ": ";
-        line_break = false;
-        empty = false;
-        const auto byte = static_cast<unsigned char>(c);
-        line += byte < 0x20 || byte == 0x7F ? '?' : c;
-    }
-    line += '\n';
+    const std::string line = "tallowmere: " + host::OneLine(text) + "\n";
     std::fputs(line.c_str(), stream_);
     std::fflush(stream_);
 }

@@ -45,24 +45,6 @@ private:
 
 constexpr std::int32_t kMostThreads = 1024;
 
-// `text` as one line: its line breaks become ": " (empty lines left out), other control
-// characters '?', as the command prints a message box.
-std::string OneLine(std::string_view text) {
-    std::string line;
-    bool line_break = false;
-    for (const char c : text) {
-        if (c == '\n' || c == '\r') {
-            line_break = !line.empty();
-            continue;
-        }
-        if (line_break) line += ": ";
-        line_break = false;
-        const auto byte = static_cast<unsigned char>(c);
-        line += byte < 0x20 || byte == 0x7F ? '?' : c;
-    }
-    return line;
-}
-
 bool HoldsControlCharacter(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -164,9 +146,10 @@ public:
 
     void Box(const std::string& text, bool warning) override {
         if (warning) {
-            CPLError(CE_Warning, CPLE_AppDefined, "%s: %s", call_.driver, OneLine(text).c_str());
+            CPLError(CE_Warning, CPLE_AppDefined, "%s: %s", call_.driver,
+                     host::OneLine(host::PlainBoxText(text)).c_str());
         } else {
-            boxes_.push_back(OneLine(text));
+            boxes_.push_back(host::OneLine(host::PlainBoxText(text)));
         }
     }
     void Progress(double done, const std::string& message) override { Report(done, message.c_str()); }

@@ -58,22 +58,6 @@ const FormatNames& NamesOf(std::string_view format) {
     throw std::invalid_argument("no export writes the format " + std::string(format));
 }
 
-// A message box's text on one line, its line breaks as ": ", as the command prints it.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    bool line_break = false;
-    for (const char c : text) {
-        if (c == '\r' || c == '\n') {
-            line_break = !line.empty();
-            continue;
-        }
-        if (line_break) line += ": ";
-        line_break = false;
-        line += c;
-    }
-    return line;
-}
-
 // The algorithm as the scripted export's door: the feedback's progress and cancel, warnings as
 // the feedback's warnings, error boxes kept for the message of the failure.
 class FeedbackDoor final : public host::ExportDoor {
@@ -82,9 +66,9 @@ public:
 
     void Box(const std::string& text, bool warning) override {
         if (!warning) {
-            errors_.push_back(OneLine(text));
+            errors_.push_back(host::OneLine(host::PlainBoxText(text)));
         } else if (feedback_ != nullptr) {
-            feedback_->pushWarning(QString::fromStdString(OneLine(text)));
+            feedback_->pushWarning(QString::fromStdString(host::OneLine(host::PlainBoxText(text))));
         }
     }
     void Progress(double done, const std::string& message) override {
