@@ -39,7 +39,11 @@ public:
     void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
     void Open(const std::string& path) { out_.Create(path); }
     void WriteHeader();
-    void StartCells(GridViews& grid) { null_ = NullTest(grid.band_props->NoDataValue().ToDouble()); }
+    void StartCells(GridViews& grid) {
+        nulls_ = NullCells(grid.band_props->NoDataValue());
+        null_ = nulls_.Test();
+    }
+    const NullCells& Nulls() const noexcept { return nulls_; }
     void StartBlock(const BlockPlace&) {}
     char* WriteTexts(char* out, std::span<const double> values, const WalkPosition&, const BlockPlace&,
                      std::span<char*> ends) const noexcept {
@@ -63,6 +67,7 @@ private:
     double x_origin_ = 0.0;
     double y_origin_ = 0.0;
 
+    NullCells nulls_;
     NullTest null_{0.0};  // read by the texts' workers
     RuntimeFileOutput out_;
     LineCarry carry_;  // the row's points not yet printed

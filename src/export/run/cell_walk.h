@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "export/run/null_cells.h"
 #include "export/run/progress.h"
 #include "export/run/text_pipeline.h"
 #include "platform/carto/layer.h"
@@ -67,6 +69,8 @@ concept Format = std::default_initializable<F> && LineMaker<F> &&
         format.WriteHeader();
         // Reads what the cells need (the no-data value), after the header is written.
         format.StartCells(grid);
+        // How the walk takes the cells' values, from StartCells on.
+        { std::as_const(format).Nulls() } noexcept -> std::same_as<const NullCells&>;
         // Before each block's cells, while no texts are being made.
         format.StartBlock(place);
         format.Close();
@@ -83,8 +87,8 @@ void WarnOfComplexCells(platform::IPixelBlock3& block);
 // One outer-loop step: the progressor steps and shows `message`, the user may cancel, then the
 // cells of that column or row go to the pipeline in the walk's order.
 template <Format F>
-void WalkOuterStep(TextPipeline<F>& pipeline, platform::IPixelBlock3& cells, const BlockPlace& place,
-                   std::int32_t outer, RunProgress& progress, const std::string& message) {
+void WalkOuterStep(TextPipeline<F>& pipeline, const NullCells& nulls, platform::IPixelBlock3& cells,
+                   const BlockPlace& place, std::int32_t outer, RunProgress& progress, const std::string& message) {
     constexpr OuterLoop kOuter = F::kOuter;
     progress.progressor->Step();
     progress.progressor->PutMessage(message);
@@ -110,7 +114,7 @@ void WalkOuterStep(TextPipeline<F>& pipeline, platform::IPixelBlock3& cells, con
             for (; inner < start + size; ++inner) {
                 const platform::Variant cell =
                     kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer);
-                piece[inner - start] = cell.ToDouble();
+                piece[inner - start] = nulls.ValueOf(cell);
             }
         } catch (...) {
             hand_over();
@@ -179,7 +183,7 @@ void WalkWholeGrid(F& format, GridViews& grid, RunProgress& progress) {
                                 const std::string message = BlockMessage(counter, total);
                                 platform::ComPtr<platform::IPixelBlock3> cells = block.As<platform::IPixelBlock3>();
                                 for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
-                                    WalkOuterStep(pipeline, *cells, place, outer, progress, message);
+                                    WalkOuterStep(pipeline, format.Nulls(), *cells, place, outer, progress, message);
                                 }
                                 pipeline.EndBlock();
                                 // Let go of this block first, so that no more than one block is ever held.
@@ -213,7 +217,7 @@ void WalkWindow(F& format, GridViews& grid, RunProgress& progress, const std::st
     WalkThroughPipeline(format, std::int64_t{place.width} * place.height, [&](TextPipeline<F>& pipeline) {
         pipeline.StartBlock(place);
         for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
-            WalkOuterStep(pipeline, *cells, place, outer, progress, message);
+            WalkOuterStep(pipeline, format.Nulls(), *cells, place, outer, progress, message);
         }
         pipeline.EndBlock();
     });

@@ -165,7 +165,7 @@ private:
 }  // namespace
 
 void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const GridFrame& grid, std::int64_t column,
-               std::int64_t row, PixelBlock& block, double outside_value) {
+               std::int64_t row, PixelBlock& block, Variant outside_value) {
     const MapExtent& e = grid.extent;
     const MapExtent& s = source_frame.grid.extent;
     const AxisSampling columns =

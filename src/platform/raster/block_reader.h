@@ -27,6 +27,6 @@ struct SourceFrame {
 // read as `outside_value`. Reads only the source window the block covers, and holds at most
 // one block's worth of cells besides the block. Source failures come out as ComError.
 void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const GridFrame& grid, std::int64_t column,
-               std::int64_t row, PixelBlock& block, double outside_value);
+               std::int64_t row, PixelBlock& block, Variant outside_value);
 
 }  // namespace platform

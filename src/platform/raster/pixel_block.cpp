@@ -153,7 +153,7 @@ Variant PixelBlock::ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t
         static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(height_)) {
         ThrowBadCell(plane, x, y);
     }
-    return Variant(outside_value_);
+    return outside_value_;
 }
 
 [[gnu::always_inline]] inline Variant PixelBlock::ReadCell(std::uint32_t x, std::uint32_t y) const noexcept {
@@ -199,7 +199,7 @@ void PixelBlock::CopyRowRun(std::int32_t first_column, std::int32_t count, std::
 }
 
 void PixelBlock::SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row, std::int32_t rows,
-                           double outside_value) noexcept {
+                           Variant outside_value) noexcept {
     // Kept within the block, which reading a cell inside counts on.
     const std::int32_t left = std::clamp(first_column, 0, width_);
     const std::int32_t top = std::clamp(first_row, 0, height_);

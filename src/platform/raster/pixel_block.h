@@ -70,7 +70,7 @@ public:
     // Columns [first_column, first_column + columns) of rows [first_row, first_row + rows) hold
     // source cells; every other cell reads as `outside_value`.
     void SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row, std::int32_t rows,
-                   double outside_value) noexcept;
+                   Variant outside_value) noexcept;
 
 private:
     static constexpr std::uint32_t kStripMask = kStripWidth - 1;
@@ -116,7 +116,7 @@ private:
     std::uint32_t inside_columns_ = 0;
     std::int32_t inside_row_ = 0;
     std::uint32_t inside_rows_ = 0;
-    double outside_value_ = 0.0;
+    Variant outside_value_{0.0};
 };
 
 template <class Fill>

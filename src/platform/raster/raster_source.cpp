@@ -71,8 +71,28 @@ std::int32_t WholeCells(double value, std::int32_t lowest, const char* what) {
 // What the source says about its grid, read once and checked.
 struct SourceDescription {
     SourceFrame frame;
-    double no_data = 0.0;  // the band's NoDataValue
+    Variant no_data;  // the band's NoDataValue
 };
+
+// The no-data value as the band reports it: of the cells' own type for the 64-bit integers, so
+// that it compares with them exactly, and a double for every other type. A band without one
+// reports a double no cell can hold.
+Variant NoDataOf(const RasterSource& source, PixelType type) {
+    const std::optional<double> no_data = source.NoData();
+    if (type == PixelType::Int64) {
+        if (const std::optional<std::int64_t> exact = source.NoDataAsInt64()) return Variant(*exact);
+        // -2^63 to 2^63, the upper end excluded: the whole doubles an Int64 holds.
+        if (no_data && std::trunc(*no_data) == *no_data && *no_data >= -0x1p63 && *no_data < 0x1p63) {
+            return Variant(static_cast<std::int64_t>(*no_data));
+        }
+    } else if (type == PixelType::UInt64) {
+        if (const std::optional<std::uint64_t> exact = source.NoDataAsUInt64()) return Variant(*exact);
+        if (no_data && std::trunc(*no_data) == *no_data && *no_data >= 0.0 && *no_data < 0x1p64) {
+            return Variant(static_cast<std::uint64_t>(*no_data));
+        }
+    }
+    return Variant(no_data ? *no_data : UnholdableNoData(type));
+}
 
 SourceDescription Describe(const RasterSource& source) {
     SourceDescription d;
@@ -80,8 +100,7 @@ SourceDescription Describe(const RasterSource& source) {
     d.frame.cell_width = source.CellWidth();
     d.frame.cell_height = source.CellHeight();
     d.frame.cell_type = source.CellType();
-    const std::optional<double> no_data = source.NoData();
-    d.no_data = no_data ? *no_data : UnholdableNoData(d.frame.cell_type);
+    d.no_data = NoDataOf(source, d.frame.cell_type);
 
     const std::string prefix = "The raster source cannot be used: ";
     if (d.frame.grid.width <= 0 || d.frame.grid.height <= 0) {
@@ -133,7 +152,7 @@ public:
     }
     Variant NoDataValue() override {
         HostCall("IRasterProps.NoDataValue");
-        return Variant(source_->no_data);
+        return source_->no_data;
     }
     ComPtr<IPnt> MeanCellSize() override {
         HostCall("IRasterProps.MeanCellSize");
@@ -234,7 +253,7 @@ public:
     }
     Variant NoDataValue() override {
         HostCall("IRasterProps.NoDataValue");
-        return Variant(description_->no_data);
+        return description_->no_data;
     }
     // The source's own cell size while the grid is the source's, so that it is not worked out
     // again with the rounding of extent / size; that of the grid put on the raster otherwise.

@@ -31,6 +31,11 @@ public:
     virtual double CellHeight() const = 0;
     virtual PixelType CellType() const = 0;
     virtual std::optional<double> NoData() const = 0;
+    // The no-data value of a band of Int64 or UInt64 cells, exactly, where the host has it so: a
+    // double cannot hold every such value (9007199254740993 would read as 9007199254740992). When
+    // empty, which it is by default, NoData() stands, taken as the whole number it holds.
+    virtual std::optional<std::int64_t> NoDataAsInt64() const { return std::nullopt; }
+    virtual std::optional<std::uint64_t> NoDataAsUInt64() const { return std::nullopt; }
 
     // Fills `cells` with the window of `columns` by `rows` cells whose top-left cell is
     // (column, row), row 0 being the top row: in the native type, row-major from the window's
