@@ -18,17 +18,15 @@
 
 #include <cassert>
 #include <concepts>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
+
+#include "export/run/worker_pool.h"
 
 namespace tallowmere {
 
@@ -49,50 +47,6 @@ struct BlockPlace {
 struct WalkPosition {
     std::int32_t outer = 0;
     std::int32_t inner = 0;
-};
-
-// A piece of work that a worker does whole; it must not throw.
-class PoolTask {
-public:
-    virtual void Run() noexcept = 0;
-
-protected:
-    virtual ~PoolTask() = default;
-
-private:
-    friend class WorkerPool;
-    bool done_ = true;  // guarded by the pool's mutex
-};
-
-// Worker threads that run tasks in the order they are started. With no workers, Start runs the
-// task at once on the calling thread.
-class WorkerPool {
-public:
-    explicit WorkerPool(std::int32_t workers);
-    // Waits for the tasks under way, then ends the threads.
-    ~WorkerPool();
-    WorkerPool(const WorkerPool&) = delete;
-    WorkerPool& operator=(const WorkerPool&) = delete;
-
-    // `task` must outlive its run and not be under way.
-    void Start(PoolTask& task);
-    // Returns once `task` has run.
-    void Wait(PoolTask& task);
-
-    // The workers for a run of `tasks` tasks under the process's thread limit, which counts the
-    // calling thread and the file's writer: none for a single task, none for a limit of one or
-    // two threads, and never more than three.
-    static std::int32_t WorkersFor(std::int64_t tasks);
-
-private:
-    void Work();
-
-    std::mutex mutex_;
-    std::condition_variable work_ready_;
-    std::condition_variable work_done_;
-    std::deque<PoolTask*> queue_;  // started, not yet taken by a worker, oldest first
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
 };
 
 // The texts of a run of cells in the walk's order, from the cell at `first` of the block at

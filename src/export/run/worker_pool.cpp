@@ -1,6 +1,7 @@
-#include "export/run/text_pipeline.h"
+#include "export/run/worker_pool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <system_error>
 
 #include "platform/runtime/threads.h"
@@ -29,7 +30,8 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::Start(PoolTask& task) {
     if (threads_.empty()) {
-        task.Run();
+        assert(task.done_);
+        task.done_ = false;
         return;
     }
     {
@@ -42,7 +44,13 @@ void WorkerPool::Start(PoolTask& task) {
 }
 
 void WorkerPool::Wait(PoolTask& task) {
-    if (threads_.empty()) return;
+    if (threads_.empty()) {
+        if (!task.done_) {
+            task.done_ = true;
+            task.Run();
+        }
+        return;
+    }
     std::unique_lock lock(mutex_);
     work_done_.wait(lock, [&] { return task.done_; });
 }
