@@ -156,8 +156,8 @@ public:
 
 private:
     // Fixed, so that the order of the host calls does not depend on the machine.
-    static constexpr std::size_t kBatchCells = 4096;
-    static constexpr std::size_t kLag = 16;
+    static constexpr std::size_t kBatchCells = 16384;
+    static constexpr std::size_t kLag = 4;
 
     struct Batch final : PoolTask {
         Batch(const F& format, const BlockPlace& block)

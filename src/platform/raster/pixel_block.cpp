@@ -140,8 +140,7 @@ Variant PixelBlock::GetValObserved(std::int32_t plane, std::int32_t x, std::int3
 
 // The cells inside the source lie inside the block, so a cell found inside needs no other check.
 [[gnu::always_inline]] inline Variant PixelBlock::ReadVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
-    if (plane == 0 && static_cast<std::uint32_t>(x - inside_column_) < inside_columns_ &&
-        static_cast<std::uint32_t>(y - inside_row_) < inside_rows_) [[likely]] {
+    if (Inside(plane, x, y)) [[likely]] {
         return ReadCell(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
     }
     return ReadOutside(plane, x, y);
@@ -180,6 +179,56 @@ Variant PixelBlock::ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t
         case platform::PixelType::UInt64: return Variant(Load<std::uint64_t>(cells, i));
     }
     return Variant();
+}
+
+namespace {
+
+// A pixel block whose cells are all of type T, read as a Variant of T: GetVal neither asks the
+// pixel type nor multiplies by a cell size it does not know. A complex cell is a pair of T, read
+// as its real part.
+template <class T, std::size_t kValuesPerCell>
+class PixelBlockOf final : public PixelBlock {
+public:
+    using PixelBlock::PixelBlock;
+
+    Variant GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) override {
+        if (detail::g_host_call_observer != nullptr) [[unlikely]]
+            return GetValObserved(plane, x, y);
+        if (Inside(plane, x, y)) [[likely]] {
+            const auto ux = static_cast<std::uint32_t>(x);
+            const auto uy = static_cast<std::uint32_t>(y);
+            const std::size_t i = CellIndex(ux, uy) * kValuesPerCell;
+            const std::byte* cells = Cells();
+            if (uy + kPrefetchRows < static_cast<std::uint32_t>(Rows())) {
+                __builtin_prefetch(cells + (i + kPrefetchRows * StripRowCells(ux) * kValuesPerCell) * sizeof(T));
+            }
+            return Variant(Load<T>(cells, i));
+        }
+        return ReadOutside(plane, x, y);
+    }
+};
+
+}  // namespace
+
+ComPtr<PixelBlock> NewPixelBlock(platform::PixelType type, std::int32_t width, std::int32_t height) {
+    switch (type) {
+        case platform::PixelType::U1:
+        case platform::PixelType::U2:
+        case platform::PixelType::U4:
+        case platform::PixelType::UChar: return MakeObject<PixelBlockOf<std::uint8_t, 1>>(type, width, height);
+        case platform::PixelType::Char: return MakeObject<PixelBlockOf<std::int8_t, 1>>(type, width, height);
+        case platform::PixelType::UShort: return MakeObject<PixelBlockOf<std::uint16_t, 1>>(type, width, height);
+        case platform::PixelType::Short: return MakeObject<PixelBlockOf<std::int16_t, 1>>(type, width, height);
+        case platform::PixelType::ULong: return MakeObject<PixelBlockOf<std::uint32_t, 1>>(type, width, height);
+        case platform::PixelType::Long: return MakeObject<PixelBlockOf<std::int32_t, 1>>(type, width, height);
+        case platform::PixelType::Float: return MakeObject<PixelBlockOf<float, 1>>(type, width, height);
+        case platform::PixelType::Double: return MakeObject<PixelBlockOf<double, 1>>(type, width, height);
+        case platform::PixelType::Complex: return MakeObject<PixelBlockOf<float, 2>>(type, width, height);
+        case platform::PixelType::DComplex: return MakeObject<PixelBlockOf<double, 2>>(type, width, height);
+        case platform::PixelType::Int64: return MakeObject<PixelBlockOf<std::int64_t, 1>>(type, width, height);
+        case platform::PixelType::UInt64: return MakeObject<PixelBlockOf<std::uint64_t, 1>>(type, width, height);
+    }
+    return MakeObject<PixelBlock>(type, width, height);
 }
 
 void PixelBlock::StoreRowRun(std::int32_t first_column, std::int32_t row, std::int32_t count,

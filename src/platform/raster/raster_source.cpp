@@ -188,7 +188,7 @@ public:
         const std::int32_t columns = WholeCells(size->X(), 1, "The pixel block's width");
         const std::int32_t rows = WholeCells(size->Y(), 1, "The pixel block's height");
         try {
-            return MakeObject<PixelBlock>(description_->frame.cell_type, columns, rows);
+            return NewPixelBlock(description_->frame.cell_type, columns, rows);
         } catch (const std::bad_alloc&) {
             throw ComError(E_OUTOFMEMORY, "There is not enough memory for a pixel block.");
         }
