@@ -69,6 +69,8 @@ public:
     std::optional<std::uint64_t> NoDataAsUInt64() const override;
     void ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
                     void* cells) override;
+    // The dataset is this source's own, and GDAL's error state is each thread's.
+    bool ReadsFromAnyThread() const override { return true; }
 
     const std::string& Path() const noexcept { return path_; }
     // GDAL's short name of the driver that opened the file ("GTiff").

@@ -56,6 +56,8 @@ public:
     void SetNoDataExactly(std::uint64_t value) { no_data_uint64_ = value; }
     void ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
                     void* cells) override;
+    // The cells never change: any thread may read them.
+    bool ReadsFromAnyThread() const override { return true; }
 
 private:
     MemoryGrid grid_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/com/com_error.h"
 #include "platform/com/host_call.h"
@@ -257,6 +258,16 @@ void PixelBlock::SetInside(std::int32_t first_column, std::int32_t columns, std:
     inside_row_ = top;
     inside_rows_ = static_cast<std::uint32_t>(std::clamp(first_row + std::max(rows, 0), top, height_) - top);
     outside_value_ = outside_value;
+}
+
+void PixelBlock::SwapCells(PixelBlock& other) noexcept {
+    assert(type_ == other.type_ && width_ == other.width_ && height_ == other.height_);
+    std::swap(cells_, other.cells_);
+    std::swap(inside_column_, other.inside_column_);
+    std::swap(inside_columns_, other.inside_columns_);
+    std::swap(inside_row_, other.inside_row_);
+    std::swap(inside_rows_, other.inside_rows_);
+    std::swap(outside_value_, other.outside_value_);
 }
 
 void PixelBlock::ThrowBadCell(std::int32_t plane, std::int32_t x, std::int32_t y) const {

@@ -69,6 +69,10 @@ public:
     // `to_row`.
     void CopyRowRun(std::int32_t first_column, std::int32_t count, std::int32_t from_row, std::int32_t to_row) noexcept;
 
+    // Exchanges the cells, and which of them lie over the source, with `other`, a block of the
+    // same pixel type and size.
+    void SwapCells(PixelBlock& other) noexcept;
+
     // Columns [first_column, first_column + columns) of rows [first_row, first_row + rows) hold
     // source cells; every other cell reads as `outside_value`.
     void SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row, std::int32_t rows,

@@ -18,6 +18,7 @@
 #include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
+#include "platform/runtime/threads.h"
 
 namespace platform {
 namespace {
@@ -174,13 +175,14 @@ private:
 };
 
 // The raster: its grid starts as the source's and follows what is put on its properties.
-class Raster final : public ComObject<IRaster, IRasterProps, IRasterBandCollection> {
+class Raster final : public ComObject<IRaster, IRasterProps, IRasterBandCollection>, public BlockWalks {
 public:
     Raster(std::shared_ptr<RasterSource> source, std::shared_ptr<const SourceDescription> description)
         : source_(std::move(source)),
           description_(description),
           grid_(description->frame.grid),
-          band_(MakeObject<Band>(std::move(description))) {}
+          band_(MakeObject<Band>(std::move(description))),
+          reader_(*source_, source_->ReadsFromAnyThread() && ThreadLimit() > 1) {}
 
     ComPtr<IPixelBlock> CreatePixelBlock(IPnt* size) override {
         HostCall("IRaster.CreatePixelBlock");
@@ -211,7 +213,7 @@ public:
         constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
         const std::int32_t column = WholeCells(top_left->X(), kLeast, "The top-left column");
         const std::int32_t row = WholeCells(top_left->Y(), kLeast, "The top-left row");
-        ReadBlock(*source_, description_->frame, grid_, column, row, *ours, description_->no_data);
+        reader_.Read(description_->frame, grid_, column, row, *ours, description_->no_data);
     }
 
     std::int32_t Width() override {
@@ -268,6 +270,9 @@ public:
         return description_->frame.cell_type;
     }
 
+    void StartWalk() noexcept override { reader_.StartWalk(); }
+    void EndWalk() noexcept override { reader_.EndWalk(); }
+
     std::int32_t Count() override {
         HostCall("IRasterBandCollection.Count");
         return 1;
@@ -293,6 +298,7 @@ private:
     std::shared_ptr<const SourceDescription> description_;
     GridFrame grid_;
     ComPtr<Band> band_;
+    BlockReadAhead reader_;  // last, so that a read ahead ends before anything it reads goes
 };
 
 }  // namespace

@@ -43,6 +43,11 @@ public:
     // pair. The window always lies inside the grid. Throws ComError with a description on failure.
     virtual void ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
                             void* cells) = 0;
+    // Whether ReadWindow may be called from a thread other than the one that made the source
+    // (never from two at a time): then, when the thread limit is above 1, the raster reads the
+    // block that follows each one of a walk in grid order while the walk goes on. False unless
+    // a source says so.
+    virtual bool ReadsFromAnyThread() const { return false; }
 };
 
 // The raster over a source; the object also answers IRasterProps and IRasterBandCollection,
