@@ -1,7 +1,5 @@
 #include "export/gxf/gxf_format.h"
 
-#include <algorithm>
-
 #include "platform/geometry/envelope.h"
 #include "platform/geometry/pnt.h"
 
@@ -52,59 +50,19 @@ void GxfFormat::WriteHeader() {
     out_.PrintLine("#GRID");
 }
 
-namespace {
-
-// The cells of a run from `first` that belong to a row begun before it.
-std::size_t CellsOfABegunRow(const WalkPosition& first, const BlockPlace& place, std::size_t count) {
-    if (first.inner == 0) return 0;
-    return std::min(count, static_cast<std::size_t>(place.width - first.inner));
-}
-
-}  // namespace
-
-char* GxfFormat::WriteTexts(char* out, std::span<const double> values, const WalkPosition& first,
-                            const BlockPlace& place, std::span<char*> ends) const noexcept {
-    char* const text_end = WriteCellTexts(out, values, kPointText, null_, ends);
-    const std::size_t begun = CellsOfABegunRow(first, place, values.size());
-    // A row that starts here starts a line with nothing carried: its lines are cut as WriteLines
-    // would cut them, their ends stored over the cells' ends already read.
-    std::size_t cut = begun;
-    const char* line_start = begun == 0 ? out : ends[begun - 1];
-    std::int32_t column = 0;
-    const std::int32_t last_column = place.width - 1;
-    for (std::size_t i = begun; i < ends.size(); ++i) {
-        char* const end = ends[i];
-        if (static_cast<std::size_t>(end - line_start) > kLongestUnprintedLine || column == last_column) {
-            ends[cut++] = end;
-            line_start = end;
-        }
-        column = column == last_column ? 0 : column + 1;
-    }
-    if (cut < ends.size()) ends[cut] = nullptr;
-    return text_end;
-}
-
 void GxfFormat::WriteLines(const CellTexts& texts) {
     const char* line_start = texts.text;
-    const std::size_t begun = CellsOfABegunRow(texts.first, texts.place, texts.ends.size());
-    // The rest of a row begun before: its lines depend on what the row carries.
     std::int32_t column = texts.first.inner;
     const std::int32_t last_column = texts.place.width - 1;
-    for (std::size_t i = 0; i < begun; ++i) {
-        const char* const end = texts.ends[i];
+    for (const char* end : texts.ends) {
         const std::size_t length = carry_.Size() + static_cast<std::size_t>(end - line_start);
         if (length > kLongestUnprintedLine || column == last_column) {
             out_.PrintLine(carry_.Complete({line_start, end}));
             line_start = end;
         }
-        ++column;
+        column = column == last_column ? 0 : column + 1;
     }
-    // The lines the worker cut, of rows that start here.
-    for (std::size_t i = begun; i < texts.ends.size() && texts.ends[i] != nullptr; ++i) {
-        out_.PrintLine(carry_.Complete({line_start, texts.ends[i]}));
-        line_start = texts.ends[i];
-    }
-    carry_.Keep({line_start, texts.text_end});
+    if (!texts.ends.empty()) carry_.Keep({line_start, texts.ends.back()});
 }
 
 }  // namespace tallowmere

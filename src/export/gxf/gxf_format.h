@@ -45,13 +45,12 @@ public:
     }
     const NullCells& Nulls() const noexcept { return nulls_; }
     void StartBlock(const BlockPlace&) {}
-    // Where a line ends depends on the lengths of the texts before it in its row. The lines of
-    // each row that starts among `values` are cut here, on the texts' worker: `ends` keeps the
-    // ends of the cells of a row begun before them (whose lines WriteLines cuts, knowing what the
-    // row carries), then the ends of the lines cut, then nullptr when there is room left.
-    char* WriteTexts(char* out, std::span<const double> values, const WalkPosition& first, const BlockPlace& place,
-                     std::span<char*> ends) const noexcept;
-    // Prints the lines the texts complete, in the walk's order.
+    char* WriteTexts(char* out, std::span<const double> values, const WalkPosition&, const BlockPlace&,
+                     std::span<char*> ends) const noexcept {
+        return WriteCellTexts(out, values, kPointText, null_, ends);
+    }
+    // Where a line ends depends on the lengths of the texts before it in its row, so the lines
+    // are cut here, in the walk's order.
     void WriteLines(const CellTexts& texts);
     void Close() { out_.Close(); }
     void Release() noexcept { out_.Release(); }

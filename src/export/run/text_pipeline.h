@@ -50,12 +50,11 @@ struct WalkPosition {
 };
 
 // The texts of a run of cells in the walk's order, from the cell at `first` of the block at
-// `place`: `text` holds them one after another up to `text_end`, and `ends`, one for each cell,
-// holds what the format's WriteTexts put there for its WriteLines: where the i-th cell's text
-// ends (a line end the format writes after a cell included), or where the lines it cut end.
+// `place`: `text` holds them one after another, and ends[i] is where the i-th cell's text ends (a
+// line end the format writes after a cell included), for each cell whose end the format's
+// WriteLines reads: its WriteTexts sets those.
 struct CellTexts {
     const char* text;
-    const char* text_end;
     std::span<char* const> ends;
     WalkPosition first;
     const BlockPlace& place;
@@ -169,7 +168,7 @@ private:
               ends(kBatchCells) {}
 
         void Run() noexcept override {
-            text_end = maker.WriteTexts(text.get(), {values.get(), count}, first, place, {ends.data(), count});
+            maker.WriteTexts(text.get(), {values.get(), count}, first, place, {ends.data(), count});
         }
 
         const F& maker;
@@ -177,7 +176,6 @@ private:
         std::unique_ptr<double[]> values;
         std::unique_ptr<char[]> text;
         std::vector<char*> ends;
-        const char* text_end = nullptr;
         std::size_t count = 0;
         WalkPosition first;
     };
@@ -203,8 +201,7 @@ private:
         workers_.Wait(batch);
         ++taken_;
         try {
-            format_.WriteLines(
-                CellTexts{batch.text.get(), batch.text_end, {batch.ends.data(), batch.count}, batch.first, place_});
+            format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), batch.count}, batch.first, place_});
         } catch (...) {
             writing_failed_ = true;
             throw;
