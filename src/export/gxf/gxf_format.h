@@ -31,6 +31,8 @@ public:
     static constexpr bool kStamped = false;
 
     static constexpr std::string_view kNullText = "-1e32";
+    // GXF's #SENSE for points along each row from the left, the rows from the top down.
+    static constexpr std::int32_t kSenseRowsFromTheTop = -2;
     static constexpr CellTextForm kPointText{CellTextForm::Number::Double, kNullText, CellTextForm::Blank::After};
 
     static constexpr std::size_t kCellTextRoom = CellTextsRoom(1);

@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "platform/com/com_error.h"
-#include "platform/runtime/text_to_number.h"
 
 namespace platform {
 namespace {
@@ -67,7 +66,6 @@ double Variant::SlowToDouble() const {
     switch (type_) {
         case VarType::Empty: return 0.0;
         case VarType::Null: throw ComError(kInvalidUseOfNull);
-        case VarType::String: return TextToDouble(Text());
         default: throw ComError(kTypeMismatch);
     }
 }

@@ -39,9 +39,10 @@ public:
     // Whether it holds a single- or double-precision number.
     bool IsReal() const noexcept { return type_ == VarType::R4 || type_ == VarType::R8; }
 
-    // The runtime's numeric conversion: numbers as they are, true as -1 and false as 0, empty
-    // as 0, a text through the locale-aware text-to-number conversion (error 13 when it holds
-    // no number), null raising error 94.
+    // The numeric conversion of everything but a text: numbers as they are, true as -1 and
+    // false as 0, empty as 0, null raising error 94, a text raising error 13 "Type mismatch".
+    // A text's number needs the user's locale, which the runtime reads: ValueToDouble
+    // (runtime/text_to_number.h) converts any Variant as the runtime does, a text included.
     double ToDouble() const {
         // A raster's cells are mostly real: they are told apart first.
         if (IsReal()) [[likely]]

@@ -6,6 +6,7 @@
 
 #include "platform/com/com_error.h"
 #include "platform/com/variant.h"
+#include "platform/runtime/text_to_number.h"
 #include "platform/runtime/user_locale.h"
 
 namespace {
@@ -46,7 +47,10 @@ TEST_F(VariantToDoubleTest, ConvertsEveryNumericTypeBooleanEmptyAndNumericText) 
         {"text with blanks and exponent", Variant(" -1e3 "), -1000.0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.value.ToDouble(), c.expected) << c.name;
+        EXPECT_EQ(platform::ValueToDouble(c.value), c.expected) << c.name;
+        if (c.value.Type() != platform::VarType::String) {
+            EXPECT_EQ(c.value.ToDouble(), c.expected) << c.name;
+        }
     }
 }
 
@@ -63,7 +67,7 @@ TEST_F(VariantToDoubleTest, RaisesTheRuntimeErrorForWhatHoldsNoNumber) {
     };
     for (const Case& c : cases) {
         try {
-            static_cast<void>(c.value.ToDouble());
+            static_cast<void>(platform::ValueToDouble(c.value));
             ADD_FAILURE() << c.name << ": no error raised";
         } catch (const platform::ComError& error) {
             EXPECT_EQ(error.Number(), c.number) << c.name;
@@ -76,8 +80,18 @@ TEST_F(VariantToDoubleTest, TextFollowsTheUsersDecimalSeparator) {
     platform::UserLocale german;
     german.decimal_separator = ",";
     platform::SetUserLocale(german);
-    EXPECT_EQ(Variant("2,5").ToDouble(), 2.5);
-    EXPECT_THROW(static_cast<void>(Variant("2.5").ToDouble()), platform::ComError);
+    EXPECT_EQ(platform::ValueToDouble(Variant("2,5")), 2.5);
+    EXPECT_THROW(static_cast<void>(platform::ValueToDouble(Variant("2.5"))), platform::ComError);
+}
+
+// The Variant alone does not know the user's locale: it reads no number from a text.
+TEST_F(VariantToDoubleTest, TextIsATypeMismatchForTheVariantAlone) {
+    try {
+        static_cast<void>(Variant("2.5").ToDouble());
+        ADD_FAILURE() << "no error raised";
+    } catch (const platform::ComError& error) {
+        EXPECT_EQ(error.Number(), 13);
+    }
 }
 
 TEST(VariantSameNumber, ComparesIntegersExactlyAndRealsOnlyWithWholeNumbers) {
