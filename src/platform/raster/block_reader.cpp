@@ -206,11 +206,15 @@ void BlockReadAhead::Read(const SourceFrame& source_frame, const GridFrame& grid
         ahead_failure_ = nullptr;
         ReadBlock(source_, source_frame, grid, column, row, block, outside_value);
     }
-    if (allowed_ && walks_ > 0) {
+    if (reading_ahead_ && walks_ > 0) {
         StartAfter(source_frame, asked, outside_value);
     } else {
         ahead_ = nullptr;
     }
+}
+
+void BlockReadAhead::StartWalk() noexcept {
+    if (walks_++ == 0) reading_ahead_ = any_thread_ && ThreadLimit() > 1;
 }
 
 void BlockReadAhead::EndWalk() noexcept {

@@ -46,8 +46,9 @@ void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const Grid
 // the band is one block (its block spans the grid's width), of the height left.
 class BlockReadAhead {
 public:
-    // Reads ahead when `allowed`: the source must then be one that may be read from any thread.
-    BlockReadAhead(RasterSource& source, bool allowed) : source_(source), allowed_(allowed) {}
+    // Reads ahead only for a source that may be read from any thread, and only in walks that
+    // start while the thread limit (threads.h) is above 1.
+    explicit BlockReadAhead(RasterSource& source) : source_(source), any_thread_(source.ReadsFromAnyThread()) {}
     ~BlockReadAhead() { Finish(); }
     BlockReadAhead(const BlockReadAhead&) = delete;
     BlockReadAhead& operator=(const BlockReadAhead&) = delete;
@@ -56,7 +57,7 @@ public:
               PixelBlock& block, Variant outside_value);
     // A walk in grid order starts, or one ends; when none is left, the read ahead is waited for
     // and dropped, so that no read of the source goes on once the walks are over.
-    void StartWalk() noexcept { ++walks_; }
+    void StartWalk() noexcept;
     void EndWalk() noexcept;
 
 private:
@@ -76,8 +77,9 @@ private:
     void StartAfter(const SourceFrame& source_frame, const Place& read, Variant outside_value);
 
     RasterSource& source_;
-    const bool allowed_;
+    const bool any_thread_;
     std::int32_t walks_ = 0;
+    bool reading_ahead_ = false;  // decided as the first walk started
     Place ahead_place_;
     ComPtr<PixelBlock> ahead_;  // being read or read, for ahead_place_; empty when none
     std::exception_ptr ahead_failure_;

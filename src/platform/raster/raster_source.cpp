@@ -18,7 +18,6 @@
 #include "platform/raster/pixel_block.h"
 #include "platform/raster/raster_band.h"
 #include "platform/raster/raster_props.h"
-#include "platform/runtime/threads.h"
 
 namespace platform {
 namespace {
@@ -182,7 +181,7 @@ public:
           description_(description),
           grid_(description->frame.grid),
           band_(MakeObject<Band>(std::move(description))),
-          reader_(*source_, source_->ReadsFromAnyThread() && ThreadLimit() > 1) {}
+          reader_(*source_) {}
 
     ComPtr<IPixelBlock> CreatePixelBlock(IPnt* size) override {
         HostCall("IRaster.CreatePixelBlock");
