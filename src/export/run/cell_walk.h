@@ -94,27 +94,31 @@ void WalkOuterStep(TextPipeline<F>& pipeline, const NullCells& nulls, platform::
     progress.progressor->PutMessage(message);
     if (!progress.tracker->Continue()) throw RunCancelled{};
     const std::int32_t count = kOuter == OuterLoop::Columns ? place.height : place.width;
-    // The values are gathered in a piece of the stack and copied into the batch a piece at a
-    // time: a worker read the batch's memory last, and a store to each of its lines would wait
-    // for the line to come back, where one copy moves whole lines. The cells read before a
-    // failure are handed over all the same.
+    // With workers, the values are gathered in a piece of the stack and copied into the batch a
+    // piece at a time: a worker read the batch's memory last, and a store to each of its lines
+    // would wait for the line to come back, where one copy moves whole lines. Without, they go
+    // straight into the batch, which only this thread touches. The cells read before a failure
+    // are handed over all the same.
     constexpr std::int32_t kPieceCells = 256;
     double piece[kPieceCells];
+    const bool through_piece = pipeline.MadeElsewhere();
     for (std::int32_t inner = 0; inner < count;) {
         const std::span<double> room = pipeline.Room();
         const std::int32_t start = inner;
-        const auto size = static_cast<std::int32_t>(
-            std::min({room.size(), static_cast<std::size_t>(kPieceCells), static_cast<std::size_t>(count - inner)}));
+        const std::size_t most = through_piece ? static_cast<std::size_t>(kPieceCells) : room.size();
+        const auto size =
+            static_cast<std::int32_t>(std::min({room.size(), most, static_cast<std::size_t>(count - inner)}));
+        double* const values = through_piece ? piece : room.data();
         auto hand_over = [&] {
             const auto read = static_cast<std::size_t>(inner - start);
-            std::memcpy(room.data(), piece, read * sizeof(double));
+            if (through_piece) std::memcpy(room.data(), piece, read * sizeof(double));
             pipeline.Added(read);
         };
         try {
             for (; inner < start + size; ++inner) {
                 const platform::Variant cell =
                     kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer);
-                piece[inner - start] = nulls.ValueOf(cell);
+                values[inner - start] = nulls.ValueOf(cell);
             }
         } catch (...) {
             hand_over();

@@ -8,14 +8,16 @@
 // writes a batch's texts (the number texts and the format's line ends); and the calling thread
 // writes the lines of the batch handed over kLag batches before, or of every batch at the end of
 // a block. The order of the host calls depends on the grid alone, never on the number of
-// threads or on timing, and with one thread the texts are made on the calling thread, in the
-// same order.
+// threads or on timing. With one thread the calling thread makes the texts too, when it writes
+// the batch's lines, kPieceCells cells at a time, so that each piece's texts are still in the
+// nearest cache as their lines are written; the host calls stay where they are.
 //
 // A failure while the cells are read (or the progress is told) leaves in the file every line
 // whose cells were all read before it: the batches handed over are written, and so are the
 // lines that the cells of the unfinished batch complete. A failing Write ends the writing where
 // it failed.
 
+#include <algorithm>
 #include <cassert>
 #include <concepts>
 #include <cstddef>
@@ -109,6 +111,7 @@ public:
     }
     // Waits for the batches a worker may still hold.
     ~TextPipeline() {
+        if (!workers_.HasWorkers()) return;
         for (std::size_t b = taken_; b < started_; ++b) workers_.Wait(Slot(b));
     }
     TextPipeline(const TextPipeline&) = delete;
@@ -124,6 +127,10 @@ public:
 
     // Room for the values of the next cells, in the walk's order: the rest of the batch that
     // takes them. Added tells how many were written there.
+    // Whether the texts are made on other threads: without, the batches' memory stays this
+    // thread's and its caches'.
+    bool MadeElsewhere() const noexcept { return workers_.HasWorkers(); }
+
     std::span<double> Room() {
         if (filling_ == nullptr) BeginBatch();
         return {filling_->values.get() + filled_, kBatchCells - filled_};
@@ -131,9 +138,7 @@ public:
     void Added(std::size_t count) {
         assert(filling_ != nullptr && count <= kBatchCells - filled_);
         filled_ += count;
-        const std::int64_t at = std::int64_t{next_.inner} + static_cast<std::int64_t>(count);
-        next_.outer += static_cast<std::int32_t>(at / inner_count_);
-        next_.inner = static_cast<std::int32_t>(at % inner_count_);
+        next_ = Advanced(next_, count);
         if (filled_ == kBatchCells) HandOver();
     }
 
@@ -158,6 +163,8 @@ private:
     // Fixed, so that the order of the host calls does not depend on the machine.
     static constexpr std::size_t kBatchCells = 16384;
     static constexpr std::size_t kLag = 4;
+    // The cells whose texts are made and written at a time without workers.
+    static constexpr std::size_t kPieceCells = 1024;
 
     struct Batch final : PoolTask {
         Batch(const F& format, const BlockPlace& block)
@@ -190,7 +197,7 @@ private:
 
     void HandOver() {
         filling_->count = filled_;
-        workers_.Start(*filling_);
+        if (workers_.HasWorkers()) workers_.Start(*filling_);
         filling_ = nullptr;
         ++started_;
         if (started_ - taken_ > kLag) TakeOldest();
@@ -198,14 +205,37 @@ private:
 
     void TakeOldest() {
         Batch& batch = Slot(taken_);
-        workers_.Wait(batch);
+        const bool made = workers_.HasWorkers();
+        if (made) workers_.Wait(batch);
         ++taken_;
         try {
-            format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), batch.count}, batch.first, place_});
+            if (made) {
+                format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), batch.count}, batch.first, place_});
+            } else {
+                MakeAndWriteInPieces(batch);
+            }
         } catch (...) {
             writing_failed_ = true;
             throw;
         }
+    }
+
+    // The batch's texts and lines a piece at a time, each piece's texts where the first ones go.
+    void MakeAndWriteInPieces(Batch& batch) {
+        for (std::size_t from = 0; from < batch.count; from += kPieceCells) {
+            const std::size_t count = std::min(kPieceCells, batch.count - from);
+            const WalkPosition first = Advanced(batch.first, from);
+            format_.WriteTexts(batch.text.get(), {batch.values.get() + from, count}, first, place_,
+                               {batch.ends.data(), count});
+            format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), count}, first, place_});
+        }
+    }
+
+    // The cell `count` cells after `from` in the walk's order, within the block.
+    WalkPosition Advanced(const WalkPosition& from, std::size_t count) const {
+        const std::int64_t at = std::int64_t{from.inner} + static_cast<std::int64_t>(count);
+        return {from.outer + static_cast<std::int32_t>(at / inner_count_),
+                static_cast<std::int32_t>(at % inner_count_)};
     }
 
     F& format_;

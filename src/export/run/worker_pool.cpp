@@ -30,8 +30,7 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::Start(PoolTask& task) {
     if (threads_.empty()) {
-        assert(task.done_);
-        task.done_ = false;
+        task.Run();
         return;
     }
     {
@@ -44,13 +43,7 @@ void WorkerPool::Start(PoolTask& task) {
 }
 
 void WorkerPool::Wait(PoolTask& task) {
-    if (threads_.empty()) {
-        if (!task.done_) {
-            task.done_ = true;
-            task.Run();
-        }
-        return;
-    }
+    if (threads_.empty()) return;
     std::unique_lock lock(mutex_);
     work_done_.wait(lock, [&] { return task.done_; });
 }

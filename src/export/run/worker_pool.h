@@ -22,9 +22,8 @@ private:
     bool done_ = true;  // guarded by the pool's mutex
 };
 
-// Worker threads that run tasks in the order they are started. With no workers, a task runs on
-// the calling thread when it is waited for: what it makes is then used while it is still in the
-// caches, however long after its start the caller takes it.
+// Worker threads that run tasks in the order they are started. With no workers, Start runs the
+// task at once on the calling thread.
 class WorkerPool {
 public:
     explicit WorkerPool(std::int32_t workers);
@@ -42,6 +41,9 @@ public:
     // calling thread and the file's writer: none for a single task, none for a limit of one or
     // two threads, and never more than three.
     static std::int32_t WorkersFor(std::int64_t tasks);
+
+    // Whether it has worker threads; without, every task runs on the calling thread.
+    bool HasWorkers() const noexcept { return !threads_.empty(); }
 
 private:
     void Work();
