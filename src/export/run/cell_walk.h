@@ -84,6 +84,30 @@ concept Format = std::default_initializable<F> && LineMaker<F> &&
 // Shows the warning for complex cells, taken from plane 0 of the first block read.
 void WarnOfComplexCells(platform::IPixelBlock3& block);
 
+// Reads the cells [from, to) of the outer step `outer` into `values`; `read` counts those read,
+// after a failure too. The loop keeps nothing but the cell's place and the store in registers
+// across the host's GetVal: the no-data comparison is chosen outside it.
+template <OuterLoop kOuter, bool kCompares>
+void ReadCells(platform::IPixelBlock3& cells, const NullCells& nulls, std::int32_t outer, std::int32_t from,
+               std::int32_t to, double* values, std::int32_t& read) {
+    std::int32_t inner = from;
+    try {
+        for (; inner < to; ++inner) {
+            const platform::Variant cell =
+                kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer);
+            if constexpr (kCompares) {
+                values[inner - from] = nulls.ExactValueOf(cell);
+            } else {
+                values[inner - from] = cell.ToDouble();
+            }
+        }
+    } catch (...) {
+        read = inner - from;
+        throw;
+    }
+    read = to - from;
+}
+
 // One outer-loop step: the progressor steps and shows `message`, the user may cancel, then the
 // cells of that column or row go to the pipeline in the walk's order.
 template <Format F>
@@ -109,22 +133,23 @@ void WalkOuterStep(TextPipeline<F>& pipeline, const NullCells& nulls, platform::
         const auto size =
             static_cast<std::int32_t>(std::min({room.size(), most, static_cast<std::size_t>(count - inner)}));
         double* const values = through_piece ? piece : room.data();
+        std::int32_t read = 0;
         auto hand_over = [&] {
-            const auto read = static_cast<std::size_t>(inner - start);
-            if (through_piece) std::memcpy(room.data(), piece, read * sizeof(double));
-            pipeline.Added(read);
+            if (through_piece) std::memcpy(room.data(), piece, static_cast<std::size_t>(read) * sizeof(double));
+            pipeline.Added(static_cast<std::size_t>(read));
         };
         try {
-            for (; inner < start + size; ++inner) {
-                const platform::Variant cell =
-                    kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer);
-                values[inner - start] = nulls.ValueOf(cell);
+            if (nulls.ComparesCells()) [[unlikely]] {
+                ReadCells<kOuter, true>(cells, nulls, outer, start, start + size, values, read);
+            } else {
+                ReadCells<kOuter, false>(cells, nulls, outer, start, start + size, values, read);
             }
         } catch (...) {
             hand_over();
             throw;
         }
         hand_over();
+        inner += size;
     }
 }
 

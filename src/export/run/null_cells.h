@@ -32,13 +32,15 @@ public:
     }
     // What the texts' workers take as null, among the values ValueOf gives.
     NullTest Test() const noexcept { return test_; }
+    // Whether ValueOf compares the cells with the no-data value; when not, it is their ToDouble.
+    bool ComparesCells() const noexcept { return exact_; }
 
-private:
     double ExactValueOf(const platform::Variant& cell) const {
         const double value = cell.ToDouble();
         return platform::SameNumber(cell, no_data_) ? std::numeric_limits<double>::quiet_NaN() : value;
     }
 
+private:
     platform::Variant no_data_;
     bool exact_ = false;  // the no-data value is a 64-bit integer
     NullTest test_{0.0};
