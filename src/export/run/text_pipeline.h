@@ -125,12 +125,12 @@ public:
         next_ = {0, 0};
     }
 
-    // Room for the values of the next cells, in the walk's order: the rest of the batch that
-    // takes them. Added tells how many were written there.
     // Whether the texts are made on other threads: without, the batches' memory stays this
     // thread's and its caches'.
     bool MadeElsewhere() const noexcept { return workers_.HasWorkers(); }
 
+    // Room for the values of the next cells, in the walk's order: the rest of the batch that
+    // takes them. Added tells how many were written there.
     std::span<double> Room() {
         if (filling_ == nullptr) BeginBatch();
         return {filling_->values.get() + filled_, kBatchCells - filled_};

@@ -34,12 +34,11 @@ void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const Grid
 
 // Reads blocks as ReadBlock does, and, while a walk is under way and it may, the block that
 // follows each one in grid order on a thread of its own while the caller walks the one it has:
-// then the next Read of that
-// very block (same grid, place, size and pixel type) only waits for the read to end and takes its
-// cells. Anything else is read at once, after the read ahead (if any) is done with, so that the
-// source is never read by two threads at a time. A failure of the read ahead is raised by the Read
-// of that block, as a read at once would have raised it; a block read ahead and never asked for is
-// dropped. It holds at most one block besides the caller's.
+// then the next Read of that very block (same grid, place, size and pixel type) only waits for
+// the read to end and takes its cells. Anything else is read at once, after the read ahead (if
+// any) is done with, so that the source is never read by two threads at a time. A failure of the
+// read ahead is raised by the Read of that block, as a read at once would have raised it; a block
+// read ahead and never asked for is dropped. It holds at most one block besides the caller's.
 //
 // The block that follows: the next one along a band of blocks, of the same height and the width
 // left up to the grid's edge; after a band's last block, the first block of the band below when
