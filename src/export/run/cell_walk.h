@@ -96,7 +96,7 @@ void ReadCells(platform::IPixelBlock3& cells, const NullCells& nulls, std::int32
             const platform::Variant cell =
                 kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer);
             if constexpr (kCompares) {
-                values[inner - from] = nulls.ExactValueOf(cell);
+                values[inner - from] = nulls.ComparedValueOf(cell);
             } else {
                 values[inner - from] = cell.ToDouble();
             }

@@ -24,21 +24,18 @@ public:
           exact_(no_data.Type() == platform::VarType::I8 || no_data.Type() == platform::VarType::UI8),
           test_(exact_ ? std::numeric_limits<double>::quiet_NaN() : no_data.ToDouble()) {}
 
-    // The cell's value for the texts; raises what ToDouble raises for a cell that holds no number.
-    double ValueOf(const platform::Variant& cell) const {
-        if (!exact_) [[likely]]
-            return cell.ToDouble();
-        return ExactValueOf(cell);
-    }
-    // What the texts' workers take as null, among the values ValueOf gives.
-    NullTest Test() const noexcept { return test_; }
-    // Whether ValueOf compares the cells with the no-data value; when not, it is their ToDouble.
+    // Whether the walk compares each cell with the no-data value (ComparedValueOf); when not, a
+    // cell's value for the texts is its ToDouble.
     bool ComparesCells() const noexcept { return exact_; }
-
-    double ExactValueOf(const platform::Variant& cell) const {
+    // The cell's value for the texts, of a band that ComparesCells: NaN for a cell that is exactly
+    // the no-data value, its ToDouble for any other; raises what ToDouble raises for a cell that
+    // holds no number.
+    double ComparedValueOf(const platform::Variant& cell) const {
         const double value = cell.ToDouble();
         return platform::SameNumber(cell, no_data_) ? std::numeric_limits<double>::quiet_NaN() : value;
     }
+    // What the texts' workers take as null, among the values the walk gives them.
+    NullTest Test() const noexcept { return test_; }
 
 private:
     platform::Variant no_data_;
