@@ -41,8 +41,8 @@ void WriteWholeCells(const std::string& path, GDALDataType type, const std::vect
 
 TEST(SixtyFourBitCells, AreNullOnlyWhenExactlyTheNoDataValue) {
     ScratchFolder scratch;
-    WriteWholeCells<std::int64_t>(scratch.File("int64.tif"), GDT_Int64,
-                                  {9007199254740992, 9007199254740993, -3}, 9007199254740993);
+    WriteWholeCells<std::int64_t>(scratch.File("int64.tif"), GDT_Int64, {9007199254740992, 9007199254740993, -3},
+                                  9007199254740993);
     WriteWholeCells<std::uint64_t>(scratch.File("uint64.tif"), GDT_UInt64,
                                    {18446744073709551614u, 18446744073709551615u, 7}, 18446744073709551615u);
     // The same numbers as doubles, with an ordinary no-data value where the null cell is.
@@ -62,9 +62,9 @@ TEST(SixtyFourBitCells, AreNullOnlyWhenExactlyTheNoDataValue) {
             const CommandResult whole = RunCommand(
                 {"export", "-f", format, "--layer-name", "Cells", "--overwrite", c.input, "whole.txt"}, scratch.Path());
             ASSERT_EQ(whole.status, 0) << whole.err;
-            const CommandResult expected =
-                RunCommand({"export", "-f", format, "--layer-name", "Cells", "--overwrite", "doubles.tif", "doubles.txt"},
-                           scratch.Path());
+            const CommandResult expected = RunCommand(
+                {"export", "-f", format, "--layer-name", "Cells", "--overwrite", "doubles.tif", "doubles.txt"},
+                scratch.Path());
             ASSERT_EQ(expected.status, 0) << expected.err;
             EXPECT_EQ(FileBytes(scratch.File("whole.txt")), FileBytes(scratch.File("doubles.txt")));
         }

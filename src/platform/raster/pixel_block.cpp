@@ -41,14 +41,6 @@ T Load(const std::byte* cells, std::size_t index) noexcept {
     return value;
 }
 
-// A complex cell is a (real, imaginary) pair; it reads as its real part.
-template <class T>
-T LoadReal(const std::byte* cells, std::size_t index) noexcept {
-    T value;
-    std::memcpy(&value, cells + index * 2 * sizeof(T), sizeof(T));
-    return value;
-}
-
 }  // namespace
 
 std::size_t PixelBlockByteLimit() noexcept {
@@ -126,27 +118,6 @@ platform::PixelType PixelBlock::PixelType(std::int32_t plane) {
     return type_;
 }
 
-// The observer is asked first; where there is none, the common call, a cell inside the source,
-// makes no call of its own, so that it needs no registers saved.
-Variant PixelBlock::GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
-    if (detail::g_host_call_observer != nullptr) [[unlikely]]
-        return GetValObserved(plane, x, y);
-    return ReadVal(plane, x, y);
-}
-
-Variant PixelBlock::GetValObserved(std::int32_t plane, std::int32_t x, std::int32_t y) {
-    HostCall("IPixelBlock3.GetVal");
-    return ReadVal(plane, x, y);
-}
-
-// The cells inside the source lie inside the block, so a cell found inside needs no other check.
-[[gnu::always_inline]] inline Variant PixelBlock::ReadVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
-    if (Inside(plane, x, y)) [[likely]] {
-        return ReadCell(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-    }
-    return ReadOutside(plane, x, y);
-}
-
 Variant PixelBlock::ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t y) const {
     // One unsigned comparison per axis catches negative and too-large positions alike.
     if (plane != 0 || static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(width_) ||
@@ -154,32 +125,6 @@ Variant PixelBlock::ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t
         ThrowBadCell(plane, x, y);
     }
     return outside_value_;
-}
-
-[[gnu::always_inline]] inline Variant PixelBlock::ReadCell(std::uint32_t x, std::uint32_t y) const noexcept {
-    const std::size_t i = CellIndex(x, y);
-    const std::byte* cells = cells_.get();
-    if (y + kPrefetchRows < static_cast<std::uint32_t>(height_)) {
-        __builtin_prefetch(cells + (i + kPrefetchRows * StripRowCells(x)) * cell_size_);
-    }
-    switch (type_) {
-        case platform::PixelType::U1:
-        case platform::PixelType::U2:
-        case platform::PixelType::U4:
-        case platform::PixelType::UChar: return Variant(Load<std::uint8_t>(cells, i));
-        case platform::PixelType::Char: return Variant(Load<std::int8_t>(cells, i));
-        case platform::PixelType::UShort: return Variant(Load<std::uint16_t>(cells, i));
-        case platform::PixelType::Short: return Variant(Load<std::int16_t>(cells, i));
-        case platform::PixelType::ULong: return Variant(Load<std::uint32_t>(cells, i));
-        case platform::PixelType::Long: return Variant(Load<std::int32_t>(cells, i));
-        case platform::PixelType::Float: return Variant(Load<float>(cells, i));
-        case platform::PixelType::Double: return Variant(Load<double>(cells, i));
-        case platform::PixelType::Complex: return Variant(LoadReal<float>(cells, i));
-        case platform::PixelType::DComplex: return Variant(LoadReal<double>(cells, i));
-        case platform::PixelType::Int64: return Variant(Load<std::int64_t>(cells, i));
-        case platform::PixelType::UInt64: return Variant(Load<std::uint64_t>(cells, i));
-    }
-    return Variant();
 }
 
 namespace {
@@ -192,9 +137,23 @@ class PixelBlockOf final : public PixelBlock {
 public:
     using PixelBlock::PixelBlock;
 
+    // The observer is asked first; where there is none, the common call, a cell inside the
+    // source, makes no call of its own, so that it needs no registers saved.
     Variant GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) override {
         if (detail::g_host_call_observer != nullptr) [[unlikely]]
             return GetValObserved(plane, x, y);
+        return ReadVal(plane, x, y);
+    }
+
+private:
+    Variant GetValObserved(std::int32_t plane, std::int32_t x, std::int32_t y) {
+        HostCall("IPixelBlock3.GetVal");
+        return ReadVal(plane, x, y);
+    }
+
+    // The cells inside the source lie inside the block, so a cell found inside needs no other
+    // check.
+    [[gnu::always_inline]] Variant ReadVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
         if (Inside(plane, x, y)) [[likely]] {
             const auto ux = static_cast<std::uint32_t>(x);
             const auto uy = static_cast<std::uint32_t>(y);
@@ -229,7 +188,7 @@ ComPtr<PixelBlock> NewPixelBlock(platform::PixelType type, std::int32_t width, s
         case platform::PixelType::Int64: return MakeObject<PixelBlockOf<std::int64_t, 1>>(type, width, height);
         case platform::PixelType::UInt64: return MakeObject<PixelBlockOf<std::uint64_t, 1>>(type, width, height);
     }
-    return MakeObject<PixelBlock>(type, width, height);
+    throw ComError(E_INVALIDARG, "A pixel block cannot hold cells of an unknown pixel type.");
 }
 
 void PixelBlock::StoreRowRun(std::int32_t first_column, std::int32_t row, std::int32_t count,

@@ -38,7 +38,8 @@ std::size_t PixelBlockBytes(PixelType type, std::int32_t width, std::int32_t hei
 // row instead of a whole block row and stays within one strip's pages, so it needs neither
 // huge pages nor many TLB entries; a walk along a row reads each strip row in order.
 //
-// NewPixelBlock makes one whose GetVal reads its own pixel type without asking which it is.
+// NewPixelBlock makes them: each pixel type has a GetVal of its own, which reads the cell without
+// asking which type it is.
 class PixelBlock : public ComObject<IPixelBlock3> {
 public:
     PixelBlock(platform::PixelType type, std::int32_t width, std::int32_t height);
@@ -47,7 +48,6 @@ public:
     std::int32_t Height() override;
     std::int32_t PlaneCount() override;
     platform::PixelType PixelType(std::int32_t plane) override;
-    Variant GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) override;
 
     static constexpr std::int32_t kStripShift = 5;
     static constexpr std::int32_t kStripWidth = 1 << kStripShift;
@@ -83,10 +83,9 @@ protected:
 
     [[noreturn]] void ThrowBadCell(std::int32_t plane, std::int32_t x, std::int32_t y) const;
 
-    Variant GetValObserved(std::int32_t plane, std::int32_t x, std::int32_t y);
-    Variant ReadVal(std::int32_t plane, std::int32_t x, std::int32_t y);
+    // A cell that does not lie over the source: the outside value, or a failure for a place
+    // outside the block.
     Variant ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t y) const;
-    Variant ReadCell(std::uint32_t x, std::uint32_t y) const noexcept;
     // Whether (x, y) of plane 0 lies over the source: then it lies inside the block too.
     bool Inside(std::int32_t plane, std::int32_t x, std::int32_t y) const noexcept {
         return plane == 0 && static_cast<std::uint32_t>(x - inside_column_) < inside_columns_ &&
