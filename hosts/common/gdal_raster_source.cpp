@@ -205,6 +205,22 @@ void GdalRasterSource::ReadWindow(std::int32_t column, std::int32_t row, std::in
     }
 }
 
+std::optional<std::int64_t> GdalRasterSource::NoDataAsInt64() const {
+    if (GDALGetRasterDataType(band_) != GDT_Int64) return std::nullopt;
+    int declared = 0;
+    const std::int64_t value = GDALGetRasterNoDataValueAsInt64(band_, &declared);
+    if (declared == 0) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint64_t> GdalRasterSource::NoDataAsUInt64() const {
+    if (GDALGetRasterDataType(band_) != GDT_UInt64) return std::nullopt;
+    int declared = 0;
+    const std::uint64_t value = GDALGetRasterNoDataValueAsUInt64(band_, &declared);
+    if (declared == 0) return std::nullopt;
+    return value;
+}
+
 std::string GdalRasterSource::DriverName() const {
     const char* name = GDALGetDriverShortName(GDALGetDatasetDriver(dataset_.get()));
     return name != nullptr ? name : "";

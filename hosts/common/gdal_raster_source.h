@@ -71,8 +71,13 @@ public:
     double CellHeight() const override { return placement_.cell_height; }
     platform::PixelType CellType() const override { return layout_.pixel_type; }
     std::optional<double> NoData() const override { return no_data_; }
+    // Read from GDAL's own calls for 64-bit integers, for a band of that type.
+    std::optional<std::int64_t> NoDataAsInt64() const override;
+    std::optional<std::uint64_t> NoDataAsUInt64() const override;
     void ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
                     void* cells) override;
+    // The dataset is this source's own, and GDAL's error state is each thread's.
+    bool ReadsFromAnyThread() const override { return true; }
 
     const std::string& Path() const noexcept { return path_; }
     // GDAL's short name of the driver that opened the file ("GTiff").

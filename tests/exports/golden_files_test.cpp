@@ -1,4 +1,8 @@
 // The bytes each of the six exports writes for small rasters, compared with texts built by hand.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -320,6 +324,63 @@ TEST(GoldenFilesTest, OneCellInEachFormat) {
                   zmap_xyz_header + "5.00000000E-01 5.00000000E-01 " + c.zmap + "\n");
         EXPECT_EQ(session.ConvertTo(kGxf, "cell.gxf"), gxf_header + c.gxf + " \r\n");
         EXPECT_TRUE(session.MessageTexts().empty());
+    }
+}
+
+// A 64-bit integer cell is null only when it is exactly the no-data value: 9007199254740992 beside
+// a no-data value of 9007199254740993 (the same double) is written as a number, whatever the
+// format. The file must be that of a double raster of the same numbers with an ordinary no-data
+// value.
+TEST(GoldenFilesTest, SixtyFourBitCellsAreNullOnlyWhenExactlyTheNoDataValue) {
+    struct WholeCase {
+        const char* what;
+        platform::PixelType type;
+        std::vector<std::byte> cells;
+        void (*exact_no_data)(headless::MemoryRasterSource&);
+        std::vector<double> as_doubles;  // the cells again, -9999 standing for null
+    };
+    const auto bytes_of = [](auto... cells) {
+        std::vector<std::byte> bytes;
+        for (const auto cell : {cells...}) {
+            const auto* from = reinterpret_cast<const std::byte*>(&cell);
+            bytes.insert(bytes.end(), from, from + sizeof cell);
+        }
+        return bytes;
+    };
+    const WholeCase cases[] = {
+        {"Int64",
+         platform::PixelType::Int64,
+         bytes_of(std::int64_t{9007199254740992}, std::int64_t{9007199254740993}, std::int64_t{-3}),
+         [](headless::MemoryRasterSource& source) { source.SetNoDataExactly(std::int64_t{9007199254740993}); },
+         {9007199254740992.0, -9999, -3}},
+        {"UInt64",
+         platform::PixelType::UInt64,
+         bytes_of(std::uint64_t{18446744073709551614u}, std::uint64_t{18446744073709551615u}, std::uint64_t{7}),
+         [](headless::MemoryRasterSource& source) { source.SetNoDataExactly(std::uint64_t{18446744073709551615u}); },
+         {18446744073709551616.0, -9999, 7}},
+    };
+    for (const WholeCase& c : cases) {
+        for (const ExportChoice& choice : {kZmapGrid, kZmapXyz, kGxf}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + choice.name);
+            headless::MemoryGrid grid = GridOf(3, 1);
+            std::optional<std::string> expected;
+            {
+                // One host at a time: the doubles' goes before the 64-bit cells' comes.
+                ExportSession doubles;
+                doubles.SelectGrid(grid, c.as_doubles, "Whole");
+                expected = doubles.ConvertTo(choice, "doubles.dat");
+            }
+            ASSERT_TRUE(expected.has_value());
+
+            grid.pixel_type = c.type;
+            grid.no_data.reset();
+            auto source = std::make_shared<headless::MemoryRasterSource>(grid, c.cells);
+            c.exact_no_data(*source);
+            ExportSession whole;
+            whole.Host().SelectRasterLayer("Whole", source);
+            EXPECT_EQ(whole.ConvertTo(choice, "whole.dat"), expected);
+            EXPECT_TRUE(whole.MessageTexts().empty());
+        }
     }
 }
 

@@ -17,7 +17,7 @@
 namespace exports_test {
 namespace {
 
-// 1237 columns by 97 rows, 30 batches of texts: more batches than are under way at once, and
+// 1237 columns by 97 rows, 8 batches of texts: more batches than are under way at once, and
 // batches that end inside ZMAP lines, inside GXF rows and inside the lines of a row.
 constexpr std::int32_t kColumns = 1237;
 constexpr std::int32_t kRows = 97;
@@ -46,7 +46,7 @@ std::vector<double> LargeValues() {
     return values;
 }
 
-// 999 columns by 91 rows of the middle, 23 batches.
+// 999 columns by 91 rows of the middle, 6 batches.
 const ExtentBoxes kLargeBoxes{"441255", "453735", "6500035", "6500935"};
 
 // FNV-1a, 64 bits: a short fingerprint of a file made before the texts went to worker threads.

@@ -49,12 +49,21 @@ public:
     double CellHeight() const override { return grid_.cell_height; }
     platform::PixelType CellType() const override { return grid_.pixel_type; }
     std::optional<double> NoData() const override { return grid_.no_data; }
+    std::optional<std::int64_t> NoDataAsInt64() const override { return no_data_int64_; }
+    std::optional<std::uint64_t> NoDataAsUInt64() const override { return no_data_uint64_; }
+    // For an Int64 or UInt64 grid, the no-data value exactly, in place of the grid's `no_data`.
+    void SetNoDataExactly(std::int64_t value) { no_data_int64_ = value; }
+    void SetNoDataExactly(std::uint64_t value) { no_data_uint64_ = value; }
     void ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
                     void* cells) override;
+    // The cells never change: any thread may read them.
+    bool ReadsFromAnyThread() const override { return true; }
 
 private:
     MemoryGrid grid_;
     std::vector<std::byte> cells_;
+    std::optional<std::int64_t> no_data_int64_;
+    std::optional<std::uint64_t> no_data_uint64_;
 };
 
 // A raster over a memory source built from values (see MemoryRasterSource::FromValues).

@@ -44,7 +44,7 @@ void GxfFormat::WriteHeader() {
     out_.PrintLine("#YORIGIN");
     real(y_origin_);
     out_.PrintLine("#SENSE");
-    out_.PrintNumber(-2);
+    out_.PrintNumber(kSenseRowsFromTheTop);
     out_.PrintLine("#DUMMY");
     out_.PrintLine(kNullText);
     out_.PrintLine("#GRID");

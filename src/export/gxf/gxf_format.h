@@ -32,6 +32,8 @@ public:
     static constexpr bool kStamped = false;
 
     static constexpr std::string_view kNullText = "-1e32";
+    // GXF's #SENSE for points along each row from the left, the rows from the top down.
+    static constexpr std::int32_t kSenseRowsFromTheTop = -2;
     static constexpr CellTextForm kPointText{CellTextForm::Number::Double, kNullText, CellTextForm::Blank::After};
 
     static constexpr std::size_t kCellTextRoom = CellTextsRoom(1);
@@ -40,7 +42,11 @@ public:
     void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
     void Open(const std::string& path) { out_.Create(path); }
     void WriteHeader();
-    void StartCells(GridViews& grid) { null_ = NullTest(grid.band_props->NoDataValue().ToDouble()); }
+    void StartCells(GridViews& grid) {
+        nulls_ = NullCells(grid.band_props->NoDataValue());
+        null_ = nulls_.Test();
+    }
+    const NullCells& Nulls() const noexcept { return nulls_; }
     void StartBlock(const BlockPlace&) {}
     char* WriteTexts(char* out, std::span<const double> values, const WalkPosition&, const BlockPlace&,
                      std::span<char*> ends) const noexcept {
@@ -64,6 +70,7 @@ private:
     double x_origin_ = 0.0;
     double y_origin_ = 0.0;
 
+    NullCells nulls_;
     NullTest null_{0.0};  // read by the texts' workers
     RuntimeFileOutput out_;
     LineCarry carry_;  // the row's points not yet printed

@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "export/run/null_cells.h"
 #include "export/run/progress.h"
 #include "export/run/text_pipeline.h"
 #include "platform/carto/layer.h"
@@ -67,6 +69,8 @@ concept Format = std::default_initializable<F> && LineMaker<F> &&
         format.WriteHeader();
         // Reads what the cells need (the no-data value), after the header is written.
         format.StartCells(grid);
+        // How the walk takes the cells' values, from StartCells on.
+        { std::as_const(format).Nulls() } noexcept -> std::same_as<const NullCells&>;
         // Before each block's cells, while no texts are being made.
         format.StartBlock(place);
         format.Close();
@@ -80,43 +84,72 @@ concept Format = std::default_initializable<F> && LineMaker<F> &&
 // Shows the warning for complex cells, taken from plane 0 of the first block read.
 void WarnOfComplexCells(platform::IPixelBlock3& block);
 
+// Reads the cells [from, to) of the outer step `outer` into `values`; `read` counts those read,
+// after a failure too. The loop keeps nothing but the cell's place and the store in registers
+// across the host's GetVal: the no-data comparison is chosen outside it.
+template <OuterLoop kOuter, bool kCompares>
+void ReadCells(platform::IPixelBlock3& cells, const NullCells& nulls, std::int32_t outer, std::int32_t from,
+               std::int32_t to, double* values, std::int32_t& read) {
+    std::int32_t inner = from;
+    try {
+        for (; inner < to; ++inner) {
+            const platform::Variant cell =
+                kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer);
+            if constexpr (kCompares) {
+                values[inner - from] = nulls.ComparedValueOf(cell);
+            } else {
+                values[inner - from] = cell.ToDouble();
+            }
+        }
+    } catch (...) {
+        read = inner - from;
+        throw;
+    }
+    read = to - from;
+}
+
 // One outer-loop step: the progressor steps and shows `message`, the user may cancel, then the
 // cells of that column or row go to the pipeline in the walk's order.
 template <Format F>
-void WalkOuterStep(TextPipeline<F>& pipeline, platform::IPixelBlock3& cells, const BlockPlace& place,
-                   std::int32_t outer, RunProgress& progress, const std::string& message) {
+void WalkOuterStep(TextPipeline<F>& pipeline, const NullCells& nulls, platform::IPixelBlock3& cells,
+                   const BlockPlace& place, std::int32_t outer, RunProgress& progress, const std::string& message) {
     constexpr OuterLoop kOuter = F::kOuter;
     progress.progressor->Step();
     progress.progressor->PutMessage(message);
     if (!progress.tracker->Continue()) throw RunCancelled{};
     const std::int32_t count = kOuter == OuterLoop::Columns ? place.height : place.width;
-    // The values are gathered in a piece of the stack and copied into the batch a piece at a
-    // time: a worker read the batch's memory last, and a store to each of its lines would wait
-    // for the line to come back, where one copy moves whole lines. The cells read before a
-    // failure are handed over all the same.
+    // With workers, the values are gathered in a piece of the stack and copied into the batch a
+    // piece at a time: a worker read the batch's memory last, and a store to each of its lines
+    // would wait for the line to come back, where one copy moves whole lines. Without, they go
+    // straight into the batch, which only this thread touches. The cells read before a failure
+    // are handed over all the same.
     constexpr std::int32_t kPieceCells = 256;
     double piece[kPieceCells];
+    const bool through_piece = pipeline.MadeElsewhere();
     for (std::int32_t inner = 0; inner < count;) {
         const std::span<double> room = pipeline.Room();
         const std::int32_t start = inner;
-        const auto size = static_cast<std::int32_t>(
-            std::min({room.size(), static_cast<std::size_t>(kPieceCells), static_cast<std::size_t>(count - inner)}));
+        const std::size_t most = through_piece ? static_cast<std::size_t>(kPieceCells) : room.size();
+        const auto size =
+            static_cast<std::int32_t>(std::min({room.size(), most, static_cast<std::size_t>(count - inner)}));
+        double* const values = through_piece ? piece : room.data();
+        std::int32_t read = 0;
         auto hand_over = [&] {
-            const auto read = static_cast<std::size_t>(inner - start);
-            std::memcpy(room.data(), piece, read * sizeof(double));
-            pipeline.Added(read);
+            if (through_piece) std::memcpy(room.data(), piece, static_cast<std::size_t>(read) * sizeof(double));
+            pipeline.Added(static_cast<std::size_t>(read));
         };
         try {
-            for (; inner < start + size; ++inner) {
-                const platform::Variant cell =
-                    kOuter == OuterLoop::Columns ? cells.GetVal(0, outer, inner) : cells.GetVal(0, inner, outer);
-                piece[inner - start] = cell.ToDouble();
+            if (nulls.ComparesCells()) [[unlikely]] {
+                ReadCells<kOuter, true>(cells, nulls, outer, start, start + size, values, read);
+            } else {
+                ReadCells<kOuter, false>(cells, nulls, outer, start, start + size, values, read);
             }
         } catch (...) {
             hand_over();
             throw;
         }
         hand_over();
+        inner += size;
     }
 }
 
@@ -180,7 +213,7 @@ void WalkWholeGrid(F& format, GridViews& grid, RunProgress& progress) {
                                 const std::string message = BlockMessage(counter, total);
                                 platform::ComPtr<platform::IPixelBlock3> cells = block.As<platform::IPixelBlock3>();
                                 for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
-                                    WalkOuterStep(pipeline, *cells, place, outer, progress, message);
+                                    WalkOuterStep(pipeline, format.Nulls(), *cells, place, outer, progress, message);
                                 }
                                 pipeline.EndBlock();
                                 // Let go of this block first, so that no more than one block is ever held.
@@ -214,7 +247,7 @@ void WalkWindow(F& format, GridViews& grid, RunProgress& progress, const std::st
     WalkThroughPipeline(format, std::int64_t{place.width} * place.height, [&](TextPipeline<F>& pipeline) {
         pipeline.StartBlock(place);
         for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
-            WalkOuterStep(pipeline, *cells, place, outer, progress, message);
+            WalkOuterStep(pipeline, format.Nulls(), *cells, place, outer, progress, message);
         }
         pipeline.EndBlock();
     });

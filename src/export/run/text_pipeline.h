@@ -8,29 +8,28 @@
 // writes a batch's texts (the number texts and the format's line ends); and the calling thread
 // writes the lines of the batch handed over kLag batches before, or of every batch at the end of
 // a block. The order of the host calls depends on the grid alone, never on the number of
-// threads or on timing, and with one thread the texts are made on the calling thread, in the
-// same order.
+// threads or on timing. With one thread the calling thread makes the texts too, when it writes
+// the batch's lines, kPieceCells cells at a time, so that each piece's texts are still in the
+// nearest cache as their lines are written; the host calls stay where they are.
 //
 // A failure while the cells are read (or the progress is told) leaves in the file every line
 // whose cells were all read before it: the batches handed over are written, and so are the
 // lines that the cells of the unfinished batch complete. A failing Write ends the writing where
 // it failed.
 
+#include <algorithm>
 #include <cassert>
 #include <concepts>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "contract/host_contract.h"
+#include "export/run/worker_pool.h"
 
 namespace tallowmere {
 
@@ -47,50 +46,6 @@ struct BlockPlace {
 struct WalkPosition {
     std::int32_t outer = 0;
     std::int32_t inner = 0;
-};
-
-// A piece of work that a worker does whole; it must not throw.
-class PoolTask {
-public:
-    virtual void Run() noexcept = 0;
-
-protected:
-    virtual ~PoolTask() = default;
-
-private:
-    friend class WorkerPool;
-    bool done_ = true;  // guarded by the pool's mutex
-};
-
-// Worker threads that run tasks in the order they are started. With no workers, Start runs the
-// task at once on the calling thread.
-class WorkerPool {
-public:
-    explicit WorkerPool(std::int32_t workers);
-    // Waits for the tasks under way, then ends the threads.
-    ~WorkerPool();
-    WorkerPool(const WorkerPool&) = delete;
-    WorkerPool& operator=(const WorkerPool&) = delete;
-
-    // `task` must outlive its run and not be under way.
-    void Start(PoolTask& task);
-    // Returns once `task` has run.
-    void Wait(PoolTask& task);
-
-    // The workers for a run of `tasks` tasks under the process's thread limit, which counts the
-    // calling thread and the file's writer: none for a single task, none for a limit of one or
-    // two threads, and never more than three.
-    static std::int32_t WorkersFor(std::int64_t tasks);
-
-private:
-    void Work();
-
-    std::mutex mutex_;
-    std::condition_variable work_ready_;
-    std::condition_variable work_done_;
-    std::deque<PoolTask*> queue_;  // started, not yet taken by a worker, oldest first
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
 };
 
 // The texts of a run of cells in the walk's order, from the cell at `first` of the block at
@@ -153,6 +108,7 @@ public:
     }
     // Waits for the batches a worker may still hold.
     ~TextPipeline() {
+        if (!workers_.HasWorkers()) return;
         for (std::size_t b = taken_; b < started_; ++b) workers_.Wait(Slot(b));
     }
     TextPipeline(const TextPipeline&) = delete;
@@ -166,6 +122,10 @@ public:
         next_ = {0, 0};
     }
 
+    // Whether the texts are made on other threads: without, the batches' memory stays this
+    // thread's and its caches'.
+    bool MadeElsewhere() const noexcept { return workers_.HasWorkers(); }
+
     // Room for the values of the next cells, in the walk's order: the rest of the batch that
     // takes them. Added tells how many were written there.
     std::span<double> Room() {
@@ -175,9 +135,7 @@ public:
     void Added(std::size_t count) {
         assert(filling_ != nullptr && count <= kBatchCells - filled_);
         filled_ += count;
-        const std::int64_t at = std::int64_t{next_.inner} + static_cast<std::int64_t>(count);
-        next_.outer += static_cast<std::int32_t>(at / inner_count_);
-        next_.inner = static_cast<std::int32_t>(at % inner_count_);
+        next_ = Advanced(next_, count);
         if (filled_ == kBatchCells) HandOver();
     }
 
@@ -200,8 +158,10 @@ public:
 
 private:
     // Fixed, so that the order of the host calls does not depend on the machine.
-    static constexpr std::size_t kBatchCells = 4096;
-    static constexpr std::size_t kLag = 16;
+    static constexpr std::size_t kBatchCells = 16384;
+    static constexpr std::size_t kLag = 4;
+    // The cells whose texts are made and written at a time without workers.
+    static constexpr std::size_t kPieceCells = 1024;
 
     struct Batch final : PoolTask {
         Batch(const F& format, const BlockPlace& block)
@@ -234,7 +194,7 @@ private:
 
     void HandOver() {
         filling_->count = filled_;
-        workers_.Start(*filling_);
+        if (workers_.HasWorkers()) workers_.Start(*filling_);
         filling_ = nullptr;
         ++started_;
         if (started_ - taken_ > kLag) TakeOldest();
@@ -242,14 +202,37 @@ private:
 
     void TakeOldest() {
         Batch& batch = Slot(taken_);
-        workers_.Wait(batch);
+        const bool made = workers_.HasWorkers();
+        if (made) workers_.Wait(batch);
         ++taken_;
         try {
-            format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), batch.count}, batch.first, place_});
+            if (made) {
+                format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), batch.count}, batch.first, place_});
+            } else {
+                MakeAndWriteInPieces(batch);
+            }
         } catch (...) {
             writing_failed_ = true;
             throw;
         }
+    }
+
+    // The batch's texts and lines a piece at a time, each piece's texts where the first ones go.
+    void MakeAndWriteInPieces(Batch& batch) {
+        for (std::size_t from = 0; from < batch.count; from += kPieceCells) {
+            const std::size_t count = std::min(kPieceCells, batch.count - from);
+            const WalkPosition first = Advanced(batch.first, from);
+            format_.WriteTexts(batch.text.get(), {batch.values.get() + from, count}, first, place_,
+                               {batch.ends.data(), count});
+            format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), count}, first, place_});
+        }
+    }
+
+    // The cell `count` cells after `from` in the walk's order, within the block.
+    WalkPosition Advanced(const WalkPosition& from, std::size_t count) const {
+        const std::int64_t at = std::int64_t{from.inner} + static_cast<std::int64_t>(count);
+        return {from.outer + static_cast<std::int32_t>(at / inner_count_),
+                static_cast<std::int32_t>(at % inner_count_)};
     }
 
     F& format_;

@@ -41,7 +41,11 @@ public:
     void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
     void Open(const std::string& path) { out_.Create(path); }
     void WriteHeader();
-    void StartCells(GridViews& grid) { null_ = NullTest(grid.band_props->NoDataValue().ToDouble()); }
+    void StartCells(GridViews& grid) {
+        nulls_ = NullCells(grid.band_props->NoDataValue());
+        null_ = nulls_.Test();
+    }
+    const NullCells& Nulls() const noexcept { return nulls_; }
     void StartBlock(const BlockPlace&) {}
     char* WriteTexts(char* out, std::span<const double> values, const WalkPosition& first, const BlockPlace& place,
                      std::span<char*> ends) const noexcept {
@@ -112,6 +116,7 @@ private:
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;  // centres of the outer cells
     double cell_width_ = 0.0;
 
+    NullCells nulls_;
     NullTest null_{0.0};  // read by the texts' workers
     StreamOutput out_;
     LineCarry carry_;

@@ -33,7 +33,8 @@ void ZmapXyzFormat::WriteHeader() {
 }
 
 void ZmapXyzFormat::StartCells(GridViews& grid) {
-    null_ = NullTest(grid.band_props->NoDataValue().ToDouble());
+    nulls_ = NullCells(grid.band_props->NoDataValue());
+    null_ = nulls_.Test();
     east_offset_ = cell_width_ * 0.5 + xmin_;
     north_offset_ = cell_height_ * 0.5 + ymin_;
 }

@@ -43,6 +43,7 @@ public:
     void Open(const std::string& path) { out_.Create(path); }
     void WriteHeader();
     void StartCells(GridViews& grid);
+    const NullCells& Nulls() const noexcept { return nulls_; }
     // A column's cells share one easting and a row's one northing: each northing of the block's
     // rows is made here once, each easting once for the cells of a batch that share it.
     void StartBlock(const BlockPlace& place);
@@ -108,6 +109,7 @@ private:
     double xmin_ = 0.0, ymin_ = 0.0, cell_width_ = 0.0, cell_height_ = 0.0;  // the lower-left corner
 
     // Read by the texts' workers.
+    NullCells nulls_;
     NullTest null_{0.0};
     double east_offset_ = 0.0;
     double north_offset_ = 0.0;

@@ -6,9 +6,11 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/com/com_error.h"
 #include "platform/raster/grid_sampling.h"
+#include "platform/runtime/threads.h"
 
 namespace platform {
 namespace {
@@ -165,7 +167,7 @@ private:
 }  // namespace
 
 void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const GridFrame& grid, std::int64_t column,
-               std::int64_t row, PixelBlock& block, double outside_value) {
+               std::int64_t row, PixelBlock& block, Variant outside_value) {
     const MapExtent& e = grid.extent;
     const MapExtent& s = source_frame.grid.extent;
     const AxisSampling columns =
@@ -177,6 +179,88 @@ void ReadBlock(RasterSource& source, const SourceFrame& source_frame, const Grid
     block.SetInside(columns.first, columns.count, rows.first, rows.count, outside_value);
     if (columns.count == 0 || rows.count == 0) return;
     BlockFill(source, block, columns, rows).Run();
+}
+
+bool BlockReadAhead::Place::Matches(const Place& other) const noexcept {
+    const MapExtent& a = grid.extent;
+    const MapExtent& b = other.grid.extent;
+    return grid.width == other.grid.width && grid.height == other.grid.height && a.xmin == b.xmin && a.ymin == b.ymin &&
+           a.xmax == b.xmax && a.ymax == b.ymax && column == other.column && row == other.row && width == other.width &&
+           height == other.height && cell_type == other.cell_type;
+}
+
+void BlockReadAhead::Read(const SourceFrame& source_frame, const GridFrame& grid, std::int64_t column, std::int64_t row,
+                          PixelBlock& block, Variant outside_value) {
+    Finish();
+    const Place asked{grid, column, row, block.Columns(), block.Rows(), block.CellType()};
+    if (ahead_ && ahead_place_.Matches(asked)) {
+        if (ahead_failure_) {
+            ahead_ = nullptr;
+            std::rethrow_exception(std::exchange(ahead_failure_, nullptr));
+        }
+        // The caller's block takes the cells read ahead and hands its own, untouched, over for
+        // the next read ahead.
+        block.SwapCells(*ahead_);
+    } else {
+        ahead_ = nullptr;
+        ahead_failure_ = nullptr;
+        ReadBlock(source_, source_frame, grid, column, row, block, outside_value);
+    }
+    if (reading_ahead_ && walks_ > 0) {
+        StartAfter(source_frame, asked, outside_value);
+    } else {
+        ahead_ = nullptr;
+    }
+}
+
+void BlockReadAhead::StartWalk() noexcept {
+    if (walks_++ == 0) reading_ahead_ = any_thread_ && ThreadLimit() > 1;
+}
+
+void BlockReadAhead::EndWalk() noexcept {
+    assert(walks_ > 0);
+    if (--walks_ > 0) return;
+    Finish();
+    ahead_ = nullptr;
+    ahead_failure_ = nullptr;
+}
+
+void BlockReadAhead::StartAfter(const SourceFrame& source_frame, const Place& read, Variant outside_value) {
+    Place next = read;
+    if (read.column + read.width < read.grid.width) {
+        next.column = read.column + read.width;
+        next.width = static_cast<std::int32_t>(std::min<std::int64_t>(read.width, read.grid.width - next.column));
+    } else if (read.column == 0 && read.row + read.height < read.grid.height) {
+        next.row = read.row + read.height;
+        next.height = static_cast<std::int32_t>(std::min<std::int64_t>(read.height, read.grid.height - next.row));
+    } else {
+        ahead_ = nullptr;  // the grid's last block: nothing follows
+        return;
+    }
+    if (next.column < 0 || next.row < 0) {
+        ahead_ = nullptr;  // a block beyond the grid's top-left edge is no walk's next one
+        return;
+    }
+    try {
+        if (!ahead_ || ahead_->Columns() != next.width || ahead_->Rows() != next.height ||
+            ahead_->CellType() != next.cell_type) {
+            ahead_ = nullptr;
+            ahead_ = NewPixelBlock(next.cell_type, next.width, next.height);
+        }
+        ahead_place_ = next;
+        ahead_failure_ = nullptr;
+        PixelBlock& target = *ahead_;
+        thread_ = StartWorkThread([this, &target, source_frame, next, outside_value] {
+            try {
+                ReadBlock(source_, source_frame, next.grid, next.column, next.row, target, outside_value);
+            } catch (...) {
+                ahead_failure_ = std::current_exception();
+            }
+        });
+    } catch (...) {
+        // No memory or no thread for reading ahead: the next block is read when it is asked for.
+        ahead_ = nullptr;
+    }
 }
 
 }  // namespace platform

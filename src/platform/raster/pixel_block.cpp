@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/com/com_error.h"
 #include "platform/com/host_call.h"
@@ -37,14 +38,6 @@ template <class T>
 T Load(const std::byte* cells, std::size_t index) noexcept {
     T value;
     std::memcpy(&value, cells + index * sizeof(T), sizeof(T));
-    return value;
-}
-
-// A complex cell is a (real, imaginary) pair; it reads as its real part.
-template <class T>
-T LoadReal(const std::byte* cells, std::size_t index) noexcept {
-    T value;
-    std::memcpy(&value, cells + index * 2 * sizeof(T), sizeof(T));
     return value;
 }
 
@@ -125,61 +118,77 @@ platform::PixelType PixelBlock::PixelType(std::int32_t plane) {
     return type_;
 }
 
-// The observer is asked first; where there is none, the common call, a cell inside the source,
-// makes no call of its own, so that it needs no registers saved.
-Variant PixelBlock::GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
-    if (detail::g_host_call_observer != nullptr) [[unlikely]]
-        return GetValObserved(plane, x, y);
-    return ReadVal(plane, x, y);
-}
-
-Variant PixelBlock::GetValObserved(std::int32_t plane, std::int32_t x, std::int32_t y) {
-    HostCall("IPixelBlock3.GetVal");
-    return ReadVal(plane, x, y);
-}
-
-// The cells inside the source lie inside the block, so a cell found inside needs no other check.
-[[gnu::always_inline]] inline Variant PixelBlock::ReadVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
-    if (plane == 0 && static_cast<std::uint32_t>(x - inside_column_) < inside_columns_ &&
-        static_cast<std::uint32_t>(y - inside_row_) < inside_rows_) [[likely]] {
-        return ReadCell(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-    }
-    return ReadOutside(plane, x, y);
-}
-
 Variant PixelBlock::ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t y) const {
     // One unsigned comparison per axis catches negative and too-large positions alike.
     if (plane != 0 || static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(width_) ||
         static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(height_)) {
         ThrowBadCell(plane, x, y);
     }
-    return Variant(outside_value_);
+    return outside_value_;
 }
 
-[[gnu::always_inline]] inline Variant PixelBlock::ReadCell(std::uint32_t x, std::uint32_t y) const noexcept {
-    const std::size_t i = CellIndex(x, y);
-    const std::byte* cells = cells_.get();
-    if (y + kPrefetchRows < static_cast<std::uint32_t>(height_)) {
-        __builtin_prefetch(cells + (i + kPrefetchRows * StripRowCells(x)) * cell_size_);
+namespace {
+
+// A pixel block whose cells are all of type T, read as a Variant of T: GetVal neither asks the
+// pixel type nor multiplies by a cell size it does not know. A complex cell is a pair of T, read
+// as its real part.
+template <class T, std::size_t kValuesPerCell>
+class PixelBlockOf final : public PixelBlock {
+public:
+    using PixelBlock::PixelBlock;
+
+    // The observer is asked first; where there is none, the common call, a cell inside the
+    // source, makes no call of its own, so that it needs no registers saved.
+    Variant GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) override {
+        if (detail::g_host_call_observer != nullptr) [[unlikely]]
+            return GetValObserved(plane, x, y);
+        return ReadVal(plane, x, y);
     }
-    switch (type_) {
+
+private:
+    Variant GetValObserved(std::int32_t plane, std::int32_t x, std::int32_t y) {
+        HostCall("IPixelBlock3.GetVal");
+        return ReadVal(plane, x, y);
+    }
+
+    // The cells inside the source lie inside the block, so a cell found inside needs no other
+    // check.
+    [[gnu::always_inline]] Variant ReadVal(std::int32_t plane, std::int32_t x, std::int32_t y) {
+        if (Inside(plane, x, y)) [[likely]] {
+            const auto ux = static_cast<std::uint32_t>(x);
+            const auto uy = static_cast<std::uint32_t>(y);
+            const std::size_t i = CellIndex(ux, uy) * kValuesPerCell;
+            const std::byte* cells = Cells();
+            if (uy + kPrefetchRows < static_cast<std::uint32_t>(Rows())) {
+                __builtin_prefetch(cells + (i + kPrefetchRows * StripRowCells(ux) * kValuesPerCell) * sizeof(T));
+            }
+            return Variant(Load<T>(cells, i));
+        }
+        return ReadOutside(plane, x, y);
+    }
+};
+
+}  // namespace
+
+ComPtr<PixelBlock> NewPixelBlock(platform::PixelType type, std::int32_t width, std::int32_t height) {
+    switch (type) {
         case platform::PixelType::U1:
         case platform::PixelType::U2:
         case platform::PixelType::U4:
-        case platform::PixelType::UChar: return Variant(Load<std::uint8_t>(cells, i));
-        case platform::PixelType::Char: return Variant(Load<std::int8_t>(cells, i));
-        case platform::PixelType::UShort: return Variant(Load<std::uint16_t>(cells, i));
-        case platform::PixelType::Short: return Variant(Load<std::int16_t>(cells, i));
-        case platform::PixelType::ULong: return Variant(Load<std::uint32_t>(cells, i));
-        case platform::PixelType::Long: return Variant(Load<std::int32_t>(cells, i));
-        case platform::PixelType::Float: return Variant(Load<float>(cells, i));
-        case platform::PixelType::Double: return Variant(Load<double>(cells, i));
-        case platform::PixelType::Complex: return Variant(LoadReal<float>(cells, i));
-        case platform::PixelType::DComplex: return Variant(LoadReal<double>(cells, i));
-        case platform::PixelType::Int64: return Variant(Load<std::int64_t>(cells, i));
-        case platform::PixelType::UInt64: return Variant(Load<std::uint64_t>(cells, i));
+        case platform::PixelType::UChar: return MakeObject<PixelBlockOf<std::uint8_t, 1>>(type, width, height);
+        case platform::PixelType::Char: return MakeObject<PixelBlockOf<std::int8_t, 1>>(type, width, height);
+        case platform::PixelType::UShort: return MakeObject<PixelBlockOf<std::uint16_t, 1>>(type, width, height);
+        case platform::PixelType::Short: return MakeObject<PixelBlockOf<std::int16_t, 1>>(type, width, height);
+        case platform::PixelType::ULong: return MakeObject<PixelBlockOf<std::uint32_t, 1>>(type, width, height);
+        case platform::PixelType::Long: return MakeObject<PixelBlockOf<std::int32_t, 1>>(type, width, height);
+        case platform::PixelType::Float: return MakeObject<PixelBlockOf<float, 1>>(type, width, height);
+        case platform::PixelType::Double: return MakeObject<PixelBlockOf<double, 1>>(type, width, height);
+        case platform::PixelType::Complex: return MakeObject<PixelBlockOf<float, 2>>(type, width, height);
+        case platform::PixelType::DComplex: return MakeObject<PixelBlockOf<double, 2>>(type, width, height);
+        case platform::PixelType::Int64: return MakeObject<PixelBlockOf<std::int64_t, 1>>(type, width, height);
+        case platform::PixelType::UInt64: return MakeObject<PixelBlockOf<std::uint64_t, 1>>(type, width, height);
     }
-    return Variant();
+    throw ComError(E_INVALIDARG, "A pixel block cannot hold cells of an unknown pixel type.");
 }
 
 void PixelBlock::StoreRowRun(std::int32_t first_column, std::int32_t row, std::int32_t count,
@@ -199,7 +208,7 @@ void PixelBlock::CopyRowRun(std::int32_t first_column, std::int32_t count, std::
 }
 
 void PixelBlock::SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row, std::int32_t rows,
-                           double outside_value) noexcept {
+                           Variant outside_value) noexcept {
     // Kept within the block, which reading a cell inside counts on.
     const std::int32_t left = std::clamp(first_column, 0, width_);
     const std::int32_t top = std::clamp(first_row, 0, height_);
@@ -208,6 +217,16 @@ void PixelBlock::SetInside(std::int32_t first_column, std::int32_t columns, std:
     inside_row_ = top;
     inside_rows_ = static_cast<std::uint32_t>(std::clamp(first_row + std::max(rows, 0), top, height_) - top);
     outside_value_ = outside_value;
+}
+
+void PixelBlock::SwapCells(PixelBlock& other) noexcept {
+    assert(type_ == other.type_ && width_ == other.width_ && height_ == other.height_);
+    std::swap(cells_, other.cells_);
+    std::swap(inside_column_, other.inside_column_);
+    std::swap(inside_columns_, other.inside_columns_);
+    std::swap(inside_row_, other.inside_row_);
+    std::swap(inside_rows_, other.inside_rows_);
+    std::swap(outside_value_, other.outside_value_);
 }
 
 void PixelBlock::ThrowBadCell(std::int32_t plane, std::int32_t x, std::int32_t y) const {

@@ -37,7 +37,10 @@ std::size_t PixelBlockBytes(PixelType type, std::int32_t width, std::int32_t hei
 // a block no wider than one strip is plain row-major. A walk down a column then steps one strip
 // row instead of a whole block row and stays within one strip's pages, so it needs neither
 // huge pages nor many TLB entries; a walk along a row reads each strip row in order.
-class PixelBlock final : public ComObject<IPixelBlock3> {
+//
+// NewPixelBlock makes them: each pixel type has a GetVal of its own, which reads the cell without
+// asking which type it is.
+class PixelBlock : public ComObject<IPixelBlock3> {
 public:
     PixelBlock(platform::PixelType type, std::int32_t width, std::int32_t height);
 
@@ -45,7 +48,6 @@ public:
     std::int32_t Height() override;
     std::int32_t PlaneCount() override;
     platform::PixelType PixelType(std::int32_t plane) override;
-    Variant GetVal(std::int32_t plane, std::int32_t x, std::int32_t y) override;
 
     static constexpr std::int32_t kStripShift = 5;
     static constexpr std::int32_t kStripWidth = 1 << kStripShift;
@@ -67,20 +69,29 @@ public:
     // `to_row`.
     void CopyRowRun(std::int32_t first_column, std::int32_t count, std::int32_t from_row, std::int32_t to_row) noexcept;
 
+    // Exchanges the cells, and which of them lie over the source, with `other`, a block of the
+    // same pixel type and size.
+    void SwapCells(PixelBlock& other) noexcept;
+
     // Columns [first_column, first_column + columns) of rows [first_row, first_row + rows) hold
     // source cells; every other cell reads as `outside_value`.
     void SetInside(std::int32_t first_column, std::int32_t columns, std::int32_t first_row, std::int32_t rows,
-                   double outside_value) noexcept;
+                   Variant outside_value) noexcept;
 
-private:
+protected:
     static constexpr std::uint32_t kStripMask = kStripWidth - 1;
 
     [[noreturn]] void ThrowBadCell(std::int32_t plane, std::int32_t x, std::int32_t y) const;
 
-    Variant GetValObserved(std::int32_t plane, std::int32_t x, std::int32_t y);
-    Variant ReadVal(std::int32_t plane, std::int32_t x, std::int32_t y);
+    // A cell that does not lie over the source: the outside value, or a failure for a place
+    // outside the block.
     Variant ReadOutside(std::int32_t plane, std::int32_t x, std::int32_t y) const;
-    Variant ReadCell(std::uint32_t x, std::uint32_t y) const noexcept;
+    // Whether (x, y) of plane 0 lies over the source: then it lies inside the block too.
+    bool Inside(std::int32_t plane, std::int32_t x, std::int32_t y) const noexcept {
+        return plane == 0 && static_cast<std::uint32_t>(x - inside_column_) < inside_columns_ &&
+               static_cast<std::uint32_t>(y - inside_row_) < inside_rows_;
+    }
+    const std::byte* Cells() const noexcept { return cells_.get(); }
 
     // A walk down a column takes a new cache line at every cell, and the writers do enough work
     // per cell that the processor's own prefetcher falls behind; asking for the cell this many
@@ -98,6 +109,7 @@ private:
         return (x >> kStripShift) * strip_cells_ + (x & kStripMask) + y * StripRowCells(x);
     }
 
+private:
     struct FreeCells {
         void operator()(std::byte* cells) const noexcept { std::free(cells); }
     };
@@ -116,8 +128,11 @@ private:
     std::uint32_t inside_columns_ = 0;
     std::int32_t inside_row_ = 0;
     std::uint32_t inside_rows_ = 0;
-    double outside_value_ = 0.0;
+    Variant outside_value_{0.0};
 };
+
+// A pixel block of `type` cells (see PixelBlock), made for a raster's CreatePixelBlock.
+ComPtr<PixelBlock> NewPixelBlock(platform::PixelType type, std::int32_t width, std::int32_t height);
 
 template <class Fill>
 void PixelBlock::FillRowRun(std::int32_t first_column, std::int32_t row, std::int32_t count, Fill&& fill) {

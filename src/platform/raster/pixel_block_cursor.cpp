@@ -7,6 +7,7 @@
 #include "platform/com/com_error.h"
 #include "platform/com/host_call.h"
 #include "platform/geometry/pnt.h"
+#include "platform/raster/block_reader.h"
 #include "platform/raster/raster_props.h"
 
 namespace platform {
@@ -18,9 +19,20 @@ void PixelBlockCursor::InitByRaster(IRaster* raster) {
     ComPtr<IRasterProps> props = held.As<IRasterProps>();
     width_ = props->Width();
     height_ = props->Height();
+    EndWalk();
     raster_ = std::move(held);
     column_ = 0;
     row_ = 0;
+    if (auto* walks = dynamic_cast<BlockWalks*>(raster_.Get())) {
+        walks->StartWalk();
+        walking_ = true;
+    }
+}
+
+void PixelBlockCursor::EndWalk() noexcept {
+    if (!walking_) return;
+    walking_ = false;
+    dynamic_cast<BlockWalks&>(*raster_.Get()).EndWalk();
 }
 
 void PixelBlockCursor::UpdateBlockSize(std::int32_t width, std::int32_t height) {
@@ -37,7 +49,10 @@ ComPtr<IPixelBlock> PixelBlockCursor::NextBlock(std::int32_t& top_left_column, s
                                                 std::int32_t& width, std::int32_t& height) {
     HostCall("IPixelBlockCursor.NextBlock");
     if (!raster_) throw ComError(E_FAIL, "The pixel-block cursor has no raster; call InitByRaster first.");
-    if (row_ >= height_) return nullptr;
+    if (row_ >= height_) {
+        EndWalk();
+        return nullptr;
+    }
 
     const auto columns = static_cast<std::int32_t>(std::min<std::int64_t>(block_width_, width_ - column_));
     const auto rows = static_cast<std::int32_t>(std::min<std::int64_t>(block_height_, height_ - row_));

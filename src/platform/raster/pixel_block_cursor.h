@@ -34,13 +34,22 @@ public:
     static constexpr GUID clsid = PlatformIid(0x0280);
     static constexpr const char* progid = "Platform.PixelBlockCursor";
 
+    PixelBlockCursor() = default;
+    ~PixelBlockCursor() override { EndWalk(); }
+    PixelBlockCursor(const PixelBlockCursor&) = delete;
+    PixelBlockCursor& operator=(const PixelBlockCursor&) = delete;
+
     void InitByRaster(IRaster* raster) override;
     void UpdateBlockSize(std::int32_t width, std::int32_t height) override;
     ComPtr<IPixelBlock> NextBlock(std::int32_t& top_left_column, std::int32_t& top_left_row, std::int32_t& width,
                                   std::int32_t& height) override;
 
 private:
+    // Tells the platform's raster that the walk is over, so that it reads no further ahead.
+    void EndWalk() noexcept;
+
     ComPtr<IRaster> raster_;
+    bool walking_ = false;  // the raster is the platform's and was told the walk started
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t block_width_ = 128;

@@ -23,7 +23,8 @@ struct IRasterProps : IUnknown {
     // A new envelope each time; changing it changes nothing else.
     virtual ComPtr<IEnvelope> Extent() = 0;
     virtual void PutExtent(IEnvelope* extent) = 0;
-    // A double Variant.
+    // A double Variant; for the Int64 and UInt64 cell types, a Variant of that type when the
+    // no-data value is a whole number the type holds, so that it compares with the cells exactly.
     virtual Variant NoDataValue() = 0;
     // X the cell width, Y the cell height, in map units.
     virtual ComPtr<IPnt> MeanCellSize() = 0;

@@ -71,8 +71,28 @@ std::int32_t WholeCells(double value, std::int32_t lowest, const char* what) {
 // What the source says about its grid, read once and checked.
 struct SourceDescription {
     SourceFrame frame;
-    double no_data = 0.0;  // the band's NoDataValue
+    Variant no_data;  // the band's NoDataValue
 };
+
+// The no-data value as the band reports it: of the cells' own type for the 64-bit integers, so
+// that it compares with them exactly, and a double for every other type. A band without one
+// reports a double no cell can hold.
+Variant NoDataOf(const RasterSource& source, PixelType type) {
+    const std::optional<double> no_data = source.NoData();
+    if (type == PixelType::Int64) {
+        if (const std::optional<std::int64_t> exact = source.NoDataAsInt64()) return Variant(*exact);
+        // -2^63 to 2^63, the upper end excluded: the whole doubles an Int64 holds.
+        if (no_data && std::trunc(*no_data) == *no_data && *no_data >= -0x1p63 && *no_data < 0x1p63) {
+            return Variant(static_cast<std::int64_t>(*no_data));
+        }
+    } else if (type == PixelType::UInt64) {
+        if (const std::optional<std::uint64_t> exact = source.NoDataAsUInt64()) return Variant(*exact);
+        if (no_data && std::trunc(*no_data) == *no_data && *no_data >= 0.0 && *no_data < 0x1p64) {
+            return Variant(static_cast<std::uint64_t>(*no_data));
+        }
+    }
+    return Variant(no_data ? *no_data : UnholdableNoData(type));
+}
 
 SourceDescription Describe(const RasterSource& source) {
     SourceDescription d;
@@ -80,8 +100,7 @@ SourceDescription Describe(const RasterSource& source) {
     d.frame.cell_width = source.CellWidth();
     d.frame.cell_height = source.CellHeight();
     d.frame.cell_type = source.CellType();
-    const std::optional<double> no_data = source.NoData();
-    d.no_data = no_data ? *no_data : UnholdableNoData(d.frame.cell_type);
+    d.no_data = NoDataOf(source, d.frame.cell_type);
 
     const std::string prefix = "The raster source cannot be used: ";
     if (d.frame.grid.width <= 0 || d.frame.grid.height <= 0) {
@@ -133,7 +152,7 @@ public:
     }
     Variant NoDataValue() override {
         HostCall("IRasterProps.NoDataValue");
-        return Variant(source_->no_data);
+        return source_->no_data;
     }
     ComPtr<IPnt> MeanCellSize() override {
         HostCall("IRasterProps.MeanCellSize");
@@ -155,13 +174,14 @@ private:
 };
 
 // The raster: its grid starts as the source's and follows what is put on its properties.
-class Raster final : public ComObject<IRaster, IRasterProps, IRasterBandCollection> {
+class Raster final : public ComObject<IRaster, IRasterProps, IRasterBandCollection>, public BlockWalks {
 public:
     Raster(std::shared_ptr<RasterSource> source, std::shared_ptr<const SourceDescription> description)
         : source_(std::move(source)),
           description_(description),
           grid_(description->frame.grid),
-          band_(MakeObject<Band>(std::move(description))) {}
+          band_(MakeObject<Band>(std::move(description))),
+          reader_(*source_) {}
 
     ComPtr<IPixelBlock> CreatePixelBlock(IPnt* size) override {
         HostCall("IRaster.CreatePixelBlock");
@@ -169,7 +189,7 @@ public:
         const std::int32_t columns = WholeCells(size->X(), 1, "The pixel block's width");
         const std::int32_t rows = WholeCells(size->Y(), 1, "The pixel block's height");
         try {
-            return MakeObject<PixelBlock>(description_->frame.cell_type, columns, rows);
+            return NewPixelBlock(description_->frame.cell_type, columns, rows);
         } catch (const std::bad_alloc&) {
             throw ComError(E_OUTOFMEMORY, "There is not enough memory for a pixel block.");
         }
@@ -192,7 +212,7 @@ public:
         constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
         const std::int32_t column = WholeCells(top_left->X(), kLeast, "The top-left column");
         const std::int32_t row = WholeCells(top_left->Y(), kLeast, "The top-left row");
-        ReadBlock(*source_, description_->frame, grid_, column, row, *ours, description_->no_data);
+        reader_.Read(description_->frame, grid_, column, row, *ours, description_->no_data);
     }
 
     std::int32_t Width() override {
@@ -234,7 +254,7 @@ public:
     }
     Variant NoDataValue() override {
         HostCall("IRasterProps.NoDataValue");
-        return Variant(description_->no_data);
+        return description_->no_data;
     }
     // The source's own cell size while the grid is the source's, so that it is not worked out
     // again with the rounding of extent / size; that of the grid put on the raster otherwise.
@@ -248,6 +268,9 @@ public:
         HostCall("IRasterProps.PixelType");
         return description_->frame.cell_type;
     }
+
+    void StartWalk() noexcept override { reader_.StartWalk(); }
+    void EndWalk() noexcept override { reader_.EndWalk(); }
 
     std::int32_t Count() override {
         HostCall("IRasterBandCollection.Count");
@@ -274,6 +297,7 @@ private:
     std::shared_ptr<const SourceDescription> description_;
     GridFrame grid_;
     ComPtr<Band> band_;
+    BlockReadAhead reader_;  // last, so that a read ahead ends before anything it reads goes
 };
 
 }  // namespace

@@ -31,6 +31,11 @@ public:
     virtual double CellHeight() const = 0;
     virtual PixelType CellType() const = 0;
     virtual std::optional<double> NoData() const = 0;
+    // The no-data value of a band of Int64 or UInt64 cells, exactly, where the host has it so: a
+    // double cannot hold every such value (9007199254740993 would read as 9007199254740992). When
+    // empty, which it is by default, NoData() stands, taken as the whole number it holds.
+    virtual std::optional<std::int64_t> NoDataAsInt64() const { return std::nullopt; }
+    virtual std::optional<std::uint64_t> NoDataAsUInt64() const { return std::nullopt; }
 
     // Fills `cells` with the window of `columns` by `rows` cells whose top-left cell is
     // (column, row), row 0 being the top row: in the native type, row-major from the window's
@@ -38,6 +43,11 @@ public:
     // pair. The window always lies inside the grid. Throws ComError with a description on failure.
     virtual void ReadWindow(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
                             void* cells) = 0;
+    // Whether ReadWindow may be called from a thread other than the one that made the source
+    // (never from two at a time): then, when the thread limit is above 1, the raster reads the
+    // block that follows each one of a walk in grid order while the walk goes on. False unless
+    // a source says so.
+    virtual bool ReadsFromAnyThread() const { return false; }
 };
 
 // The raster over a source; the object also answers IRasterProps and IRasterBandCollection,

@@ -1,6 +1,7 @@
 #include "platform/runtime/buffered_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,7 +43,50 @@ int CloseDescriptor(int descriptor) noexcept {
     return errno;
 }
 
+// Opens the file to write from its start. An existing regular file that holds bytes is emptied
+// here rather than by O_TRUNC: on some file systems (ext4) truncating a file, even an empty one
+// that was just created, makes its close wait until everything written since is on the disk.
+// Gives the descriptor, or -1 with errno set; `regular` tells whether it is a regular file.
+int OpenForWriting(const std::string& path, BufferedFile::Existing existing, bool& regular) noexcept {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (existing == BufferedFile::Existing::kRefuse ? O_EXCL : 0);
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), flags, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return -1;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        static_cast<void>(CloseDescriptor(descriptor));
+        errno = error;
+        return -1;
+    }
+    regular = S_ISREG(status.st_mode);
+    if (regular && status.st_size > 0) {
+        int result = 0;
+        do {
+            result = ::ftruncate(descriptor, 0);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            const int error = errno;
+            static_cast<void>(CloseDescriptor(descriptor));
+            errno = error;
+            return -1;
+        }
+    }
+    return descriptor;
+}
+
 }  // namespace
+
+void BufferedFile::StartWriteback() noexcept {
+    // Only asks the kernel to start writing what is dirty; a file system that cannot do that
+    // loses nothing by it, so its answer is not looked at.
+    if (!regular_ || written_ - writeback_from_ < static_cast<off_t>(kWritebackStep)) return;
+    static_cast<void>(
+        ::sync_file_range(descriptor_, writeback_from_, written_ - writeback_from_, SYNC_FILE_RANGE_WRITE));
+    writeback_from_ = written_;
+}
 
 int BufferedFile::WriteLines(const char* data, std::size_t size, std::size_t& done) noexcept {
     const int error = WriteAll(descriptor_, data, size, done);
@@ -66,7 +110,9 @@ WriteBehind* BufferedFile::Writer() {
         try {
             writer_ = std::make_unique<WriteBehind>(chunk_size_, [this](const char* data, std::size_t size) noexcept {
                 std::size_t done = 0;
-                return WriteLines(data, size, done);
+                const int error = WriteLines(data, size, done);
+                if (error == 0) StartWriteback();
+                return error;
             });
         } catch (const std::system_error&) {
             // No thread to be had: the calling thread writes.
@@ -81,10 +127,7 @@ BufferedFile::BufferedFile(const std::string& path, Existing existing, std::size
     : chunk_(std::make_unique_for_overwrite<char[]>(chunk_size)),
       chunk_size_(chunk_size),
       writer_allowed_(ThreadLimit() > 1) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (existing == Existing::kReplace ? O_TRUNC : O_EXCL);
-    do {
-        descriptor_ = ::open(path.c_str(), flags, 0666);
-    } while (descriptor_ < 0 && errno == EINTR);
+    descriptor_ = OpenForWriting(path, existing, regular_);
     if (descriptor_ < 0) throw FileError(errno);
 }
 

@@ -29,13 +29,19 @@ class WriteBehind;
 // on the calling thread by the next call that goes to the system after it (a WriteText that fills
 // the chunk, Flush or Close) and by every one after that; nothing handed over or written after
 // the failure reaches the file.
+//
+// The writer thread asks the kernel to start writing a regular file's pages out each time
+// another kWritebackStep bytes have reached the file, so that the disk works while the export
+// does and closing the file, or renaming it over another, finds little left to do.
 class BufferedFile {
 public:
     enum class Existing { kReplace, kRefuse };
     static constexpr std::size_t kDefaultChunkSize = std::size_t{1} << 20;
+    static constexpr std::size_t kWritebackStep = std::size_t{8} << 20;
 
     // Creates the file at the system path `path`. An existing file is emptied (kReplace) or
-    // raises 58 "File already exists" (kRefuse).
+    // raises 58 "File already exists" (kRefuse); one that holds no bytes is opened as it is,
+    // without truncating it.
     BufferedFile(const std::string& path, Existing existing, std::size_t chunk_size = kDefaultChunkSize);
     // Writes out what is buffered, waits for the writer thread and closes the file; failures are
     // dropped, since nobody is left to hear of them. Close first to hear of them.
@@ -88,12 +94,17 @@ private:
     // Writes `size` bytes of `data`, and gives 0 or the errno of a failure. After a failure the
     // file ends with the last complete line it received, and `done` counts the bytes that stay.
     int WriteLines(const char* data, std::size_t size, std::size_t& done) noexcept;
+    // Starts the kernel's writeback of what reached the file since the last start, once that is
+    // kWritebackStep bytes or more.
+    void StartWriteback() noexcept;
 
     std::unique_ptr<char[]> chunk_;
     std::size_t chunk_size_;
     std::size_t used_ = 0;
     int descriptor_ = -1;
-    off_t written_ = 0;  // bytes in the file
+    off_t written_ = 0;         // bytes in the file
+    off_t writeback_from_ = 0;  // where the next writeback starts; the writer thread's
+    bool regular_ = false;      // a regular file, not a device or a pipe
     // The thread that writes full chunks, with write-behind: it calls WriteLines, and the calling
     // thread touches the file itself only while nothing is handed over.
     std::unique_ptr<WriteBehind> writer_;

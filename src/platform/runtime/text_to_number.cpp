@@ -75,4 +75,9 @@ double TextToDouble(std::string_view text, std::string_view decimal_separator) {
 
 double TextToDouble(std::string_view text) { return TextToDouble(text, CurrentUserLocale().decimal_separator); }
 
+double ValueToDouble(const Variant& value) {
+    if (value.Type() == VarType::String) return TextToDouble(value.Text());
+    return value.ToDouble();
+}
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/com/com_error.h"
 #include "platform/com/variant.h"
+#include "platform/runtime/text_to_number.h"
 #include "platform/runtime/user_locale.h"
 
 namespace {
@@ -46,7 +47,10 @@ TEST_F(VariantToDoubleTest, ConvertsEveryNumericTypeBooleanEmptyAndNumericText) 
         {"text with blanks and exponent", Variant(" -1e3 "), -1000.0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.value.ToDouble(), c.expected) << c.name;
+        EXPECT_EQ(platform::ValueToDouble(c.value), c.expected) << c.name;
+        if (c.value.Type() != platform::VarType::String) {
+            EXPECT_EQ(c.value.ToDouble(), c.expected) << c.name;
+        }
     }
 }
 
@@ -63,7 +67,7 @@ TEST_F(VariantToDoubleTest, RaisesTheRuntimeErrorForWhatHoldsNoNumber) {
     };
     for (const Case& c : cases) {
         try {
-            static_cast<void>(c.value.ToDouble());
+            static_cast<void>(platform::ValueToDouble(c.value));
             ADD_FAILURE() << c.name << ": no error raised";
         } catch (const platform::ComError& error) {
             EXPECT_EQ(error.Number(), c.number) << c.name;
@@ -76,8 +80,62 @@ TEST_F(VariantToDoubleTest, TextFollowsTheUsersDecimalSeparator) {
     platform::UserLocale german;
     german.decimal_separator = ",";
     platform::SetUserLocale(german);
-    EXPECT_EQ(Variant("2,5").ToDouble(), 2.5);
-    EXPECT_THROW(static_cast<void>(Variant("2.5").ToDouble()), platform::ComError);
+    EXPECT_EQ(platform::ValueToDouble(Variant("2,5")), 2.5);
+    EXPECT_THROW(static_cast<void>(platform::ValueToDouble(Variant("2.5"))), platform::ComError);
+}
+
+// The Variant alone does not know the user's locale: it reads no number from a text.
+TEST_F(VariantToDoubleTest, TextIsATypeMismatchForTheVariantAlone) {
+    try {
+        static_cast<void>(Variant("2.5").ToDouble());
+        ADD_FAILURE() << "no error raised";
+    } catch (const platform::ComError& error) {
+        EXPECT_EQ(error.Number(), 13);
+    }
+}
+
+TEST(VariantSameNumber, ComparesIntegersExactlyAndRealsOnlyWithWholeNumbers) {
+    struct Case {
+        const char* name;
+        Variant a;
+        Variant b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"I8 beyond a double's integers", Variant(std::int64_t{9007199254740992}),
+         Variant(std::int64_t{9007199254740993}), false},
+        {"I8 itself", Variant(std::int64_t{9007199254740993}), Variant(std::int64_t{9007199254740993}), true},
+        {"UI8 beside the largest", Variant(std::uint64_t{18446744073709551614u}),
+         Variant(std::numeric_limits<std::uint64_t>::max()), false},
+        {"UI8 and I8 of one number", Variant(std::uint64_t{5}), Variant(std::int64_t{5}), true},
+        {"UI8 above every I8 and -1", Variant(std::numeric_limits<std::uint64_t>::max()), Variant(std::int64_t{-1}),
+         false},
+        {"least I8 and its double", Variant(std::numeric_limits<std::int64_t>::min()), Variant(-0x1p63), true},
+        {"I8 and the double it rounds to", Variant(std::int64_t{9007199254740993}), Variant(9007199254740992.0), false},
+        {"I4 and R8", Variant(std::int32_t{-9999}), Variant(-9999.0), true},
+        {"I2 and a fraction", Variant(std::int16_t{1}), Variant(1.5), false},
+        {"R4 and R8", Variant(0.5f), Variant(0.5), true},
+        {"zero and minus zero", Variant(std::int64_t{0}), Variant(-0.0), true},
+        {"NaN", Variant(std::numeric_limits<double>::quiet_NaN()), Variant(std::numeric_limits<double>::quiet_NaN()),
+         false},
+        {"empty", Variant(), Variant(0.0), false},
+        {"null", Variant::Null(), Variant::Null(), false},
+        {"text", Variant("1"), Variant(1.0), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::SameNumber(c.a, c.b), c.same) << c.name;
+        EXPECT_EQ(platform::SameNumber(c.b, c.a), c.same) << c.name << ", reversed";
+    }
+}
+
+TEST(VariantText, EachTextReadsBackAsItWasGiven) {
+    const Variant first("first");
+    const Variant copy = first;
+    const Variant second(std::string("second"));
+    EXPECT_EQ(first.Text(), "first");
+    EXPECT_EQ(copy.Text(), "first");
+    EXPECT_EQ(second.Text(), "second");
+    EXPECT_EQ(Variant(2.0).Text(), "");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "hosts/headless/raster/memory_raster_source.h"
@@ -119,6 +122,56 @@ TEST_P(PixelTypes, DeclaredNoDataIsReportedAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(EveryType, PixelTypes, ::testing::ValuesIn(kPixelTypes),
                          [](const auto& test) { return std::string(platform::PixelTypeName(test.param.type)); });
+
+// Cells of a 64-bit integer type, as raw bytes: a double cannot carry every such value.
+template <class T>
+std::shared_ptr<headless::MemoryRasterSource> WholeCells(PixelType type, const std::vector<T>& cells,
+                                                         std::optional<double> no_data = std::nullopt) {
+    headless::MemoryGrid grid;
+    grid.no_data = no_data;
+    grid.columns = static_cast<std::int32_t>(cells.size());
+    grid.pixel_type = type;
+    std::vector<std::byte> bytes(cells.size() * sizeof(T));
+    std::memcpy(bytes.data(), cells.data(), bytes.size());
+    return std::make_shared<headless::MemoryRasterSource>(grid, std::move(bytes));
+}
+
+// The band's no-data value, a cell just beside it and a cell outside the source, for a 64-bit
+// integer type whose no-data value no double holds: the no-data value and the outside cell are
+// of the cells' type and the same number, exactly; the cell beside it is another.
+TEST(SixtyFourBitCells, NoDataAndOutsideCellsKeepTheirExactValue) {
+    auto int64 = WholeCells<std::int64_t>(PixelType::Int64, {9007199254740992, 9007199254740993});
+    int64->SetNoDataExactly(std::int64_t{9007199254740993});
+    auto uint64 = WholeCells<std::uint64_t>(PixelType::UInt64, {18446744073709551614u, 18446744073709551615u});
+    uint64->SetNoDataExactly(std::uint64_t{18446744073709551615u});
+    // A whole double no-data value is taken as the integer it is.
+    auto declared = WholeCells<std::int64_t>(PixelType::Int64, {1, -9999}, -9999.0);
+    const struct {
+        const char* what;
+        std::shared_ptr<headless::MemoryRasterSource> source;
+        VarType type;
+    } cases[] = {{"Int64", int64, VarType::I8}, {"UInt64", uint64, VarType::UI8}, {"declared", declared, VarType::I8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ComPtr<platform::IRaster> raster = platform::CreateRaster(c.source);
+        auto props = raster.As<platform::IRasterProps>();
+        const platform::Variant no_data = props->NoDataValue();
+        EXPECT_EQ(no_data.Type(), c.type);
+        props->PutWidth(3);
+        props->PutExtent(raster_test::Envelope(0, 0, 3, 1).Get());
+        auto block = raster_test::ReadBlock(*raster, 0, 0, 3, 1);
+        EXPECT_FALSE(platform::SameNumber(block->GetVal(0, 0, 0), no_data));
+        EXPECT_EQ(block->GetVal(0, 1, 0).Type(), c.type);
+        EXPECT_EQ(block->GetVal(0, 2, 0).Type(), c.type);
+        EXPECT_TRUE(platform::SameNumber(block->GetVal(0, 2, 0), no_data));
+    }
+    EXPECT_TRUE(platform::SameNumber(platform::CreateRaster(int64)
+                                         .As<platform::IRasterBandCollection>()
+                                         ->Item(0)
+                                         .As<platform::IRasterProps>()
+                                         ->NoDataValue(),
+                                     platform::Variant(std::int64_t{9007199254740993})));
+}
 
 TEST(ComplexCells, ReadAsTheirRealPart) {
     for (PixelType type : {PixelType::Complex, PixelType::DComplex}) {

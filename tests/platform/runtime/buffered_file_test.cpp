@@ -113,12 +113,16 @@ TEST_F(BufferedFileTest, TextOfManyChunksGivesTheSameBytesWithAndWithoutWriteBeh
 }
 
 TEST_F(BufferedFileTest, ReplacingEmptiesAnExistingFile) {
-    const std::string path = temp_.File("old.dat");
-    WriteFile(path, "an older and longer content\r\n");
-    BufferedFile file(path, BufferedFile::Existing::kReplace);
-    file.WriteText("new");
-    file.Close();
-    EXPECT_EQ(FileBytes(path), "new");
+    // An empty file is opened without being truncated, one with bytes is emptied: either way it
+    // ends holding exactly the new bytes.
+    for (const std::string old : {"an older and longer content\r\n", ""}) {
+        const std::string path = temp_.File("old.dat");
+        WriteFile(path, old);
+        BufferedFile file(path, BufferedFile::Existing::kReplace);
+        file.WriteText("new");
+        file.Close();
+        EXPECT_EQ(FileBytes(path), "new") << "old content: \"" << old << '"';
+    }
 }
 
 TEST_F(BufferedFileTest, RefusingLeavesAnExistingFileAlone) {

@@ -1,6 +1,7 @@
-#include "export/run/text_pipeline.h"
+#include "export/run/worker_pool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <system_error>
 
 #include "platform/runtime/threads.h"
