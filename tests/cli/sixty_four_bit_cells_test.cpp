@@ -71,5 +71,23 @@ TEST(SixtyFourBitCells, AreNullOnlyWhenExactlyTheNoDataValue) {
     }
 }
 
+// info gives a 64-bit no-data value as GDAL holds it, every digit, for the first band and the others.
+TEST(SixtyFourBitCells, InfoGivesTheExactNoDataValue) {
+    ScratchFolder scratch;
+    WriteWholeCells<std::int64_t>(scratch.File("int64.tif"), GDT_Int64, {1, 2, 3}, 9007199254740993);
+    WriteWholeCells<std::uint64_t>(scratch.File("uint64.tif"), GDT_UInt64, {1, 2, 3}, 18446744073709551615u);
+    const struct {
+        const char* input;
+        const char* line;
+    } cases[] = {{"int64.tif", "no-data:     9007199254740993\n"},
+                 {"uint64.tif", "no-data:     18446744073709551615\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const CommandResult info = RunCommand({"info", c.input}, scratch.Path());
+        ASSERT_EQ(info.status, 0) << info.err;
+        EXPECT_NE(info.out.find(c.line), std::string::npos) << info.out;
+    }
+}
+
 }  // namespace
 }  // namespace cli_test

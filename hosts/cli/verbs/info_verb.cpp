@@ -24,13 +24,21 @@ std::string GeoTransformText(const std::array<double, 6>& gt) {
     return text;
 }
 
+// A band's no-data value as GDAL holds it: a 64-bit integer one with every digit, which no
+// double may hold; none when the band has none.
+std::optional<std::string> NoDataText(const host::GdalRasterSource& band) {
+    if (const std::optional<std::int64_t> value = band.NoDataAsInt64()) return std::to_string(*value);
+    if (const std::optional<std::uint64_t> value = band.NoDataAsUInt64()) return std::to_string(*value);
+    if (const std::optional<double> value = band.NoData()) return ShortestText(*value);
+    return std::nullopt;
+}
+
 // One line on a band other than the first: its cell type and no-data value.
 std::string BandLine(const std::string& input, int number) {
     const std::shared_ptr<host::GdalRasterSource> band = host::GdalRasterSource::Open(input, number);
-    const std::optional<double> no_data = band->NoData();
     std::string label = "band " + std::to_string(number) + ":";
     label.resize(std::max<std::size_t>(label.size() + 1, 13), ' ');
-    return label + "GDAL " + band->GdalTypeName() + ", no-data " + (no_data ? ShortestText(*no_data) : "none") + "\n";
+    return label + "GDAL " + band->GdalTypeName() + ", no-data " + NoDataText(*band).value_or("none") + "\n";
 }
 
 void Print(const std::string& text, std::FILE* out) {
@@ -101,8 +109,8 @@ void RunInfoVerb(const InfoRequest& request, std::FILE* out) {
     }
     text += "pixel type:  " + std::string(platform::PixelTypeName(type)) + " (" +
             std::to_string(static_cast<std::int32_t>(type)) + "), GDAL " + source->GdalTypeName() + "\n";
-    if (source->NoData()) {
-        text += "no-data:     " + ShortestText(no_data) + "\n";
+    if (const std::optional<std::string> exact = NoDataText(*source)) {
+        text += "no-data:     " + *exact + "\n";
     } else {
         text += "no-data:     none; cells are compared with " + ShortestText(no_data) +
                 (std::isnan(no_data) ? ", which equals no cell\n" : ", which no cell holds\n");
