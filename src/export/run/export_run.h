@@ -59,11 +59,13 @@ void RestoreAfterFailure(const ExportSettings& settings, std::optional<NarrowedR
 
 template <Format F>
 void Run(ExportDialog& dialog, const ExportSettings& settings, F& format) {
+    // The file outlives the progress dialog and the narrowed raster: it is let go last.
+    typename F::Output out;
     std::optional<NarrowedRaster> narrowed;
     RunProgress progress;
     auto fail = [&](const platform::ComError& error) {
         ShowErrorReport(settings, error);
-        format.Release();
+        out.Release();
         RestoreAfterFailure(settings, narrowed);
     };
     try {
@@ -78,15 +80,15 @@ void Run(ExportDialog& dialog, const ExportSettings& settings, F& format) {
         format.ReadHeader(*grid, ReadStamp(*grid, F::kStamped), settings.subset);
         progress = CreateProgressDialog(dialog);
         progress.progressor->Show();
-        format.Open(path);
-        format.WriteHeader();
+        out.Create(path);
+        format.WriteHeader(out);
         format.StartCells(*grid);
         if (settings.subset) {
-            WalkWindow(format, *grid, progress, std::string(settings.subset_progress_message));
+            WalkWindow(format, out, *grid, progress, std::string(settings.subset_progress_message));
         } else {
-            WalkWholeGrid(format, *grid, progress);
+            WalkWholeGrid(format, out, *grid, progress);
         }
-        format.Close();
+        out.Close();
         progress.progressor->Hide();
         if (narrowed) {
             narrowed->Restore();
@@ -94,7 +96,7 @@ void Run(ExportDialog& dialog, const ExportSettings& settings, F& format) {
         }
     } catch (const RunCancelled&) {
         // The user stopped the run: the partial file goes, and so does the progress dialog.
-        format.Discard();
+        out.Discard();
         try {
             progress.progressor->Hide();
         } catch (const platform::ComError&) {

@@ -22,11 +22,11 @@ void ZmapGridFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool) 
 }
 
 // The ten lines, one Write each.
-void ZmapGridFormat::WriteHeader() {
+void ZmapGridFormat::WriteHeader(Output& out) const {
     std::string line;
     auto emit = [&] {
         line += '\n';
-        out_.Write(line);
+        out.Write(line);
         line.clear();
     };
     line = "!";

@@ -16,7 +16,7 @@ void ZmapXyzFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool) {
 }
 
 // The ten lines, one Write each.
-void ZmapXyzFormat::WriteHeader() {
+void ZmapXyzFormat::WriteHeader(Output& out) const {
     const std::string lines[] = {
         "!",
         "!     FILE NAME :  " + stamp_.layer_name,
@@ -29,7 +29,7 @@ void ZmapXyzFormat::WriteHeader() {
         " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0",
         "@",
     };
-    for (const std::string& line : lines) out_.Write(line + '\n');
+    for (const std::string& line : lines) out.Write(line + '\n');
 }
 
 void ZmapXyzFormat::StartCells(GridViews& grid) {

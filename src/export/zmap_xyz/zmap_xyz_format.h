@@ -30,6 +30,7 @@ namespace tallowmere {
 class ZmapXyzFormat {
 public:
     static constexpr OuterLoop kOuter = OuterLoopOf(kZmapXyzFormat);
+    using Output = StreamOutput;
     static constexpr bool kStamped = true;
 
     static constexpr std::string_view kNullText = kZmapNullText;
@@ -40,8 +41,7 @@ public:
     static constexpr std::size_t kCellTextRoom = 2 * kCoordinateRoom + NumberTextRoom(kFileDecimalSeparator) + 1;
 
     void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
-    void Open(const std::string& path) { out_.Create(path); }
-    void WriteHeader();
+    void WriteHeader(Output& out) const;
     void StartCells(GridViews& grid);
     const NullCells& Nulls() const noexcept { return nulls_; }
     // A column's cells share one easting and a row's one northing: each northing of the block's
@@ -77,16 +77,13 @@ public:
         return out;
     }
     // Every cell is a line of its own.
-    void WriteLines(const CellTexts& texts) {
+    void WriteLines(Output& out, const CellTexts& texts) {
         const char* line_start = texts.text;
         for (const char* end : texts.ends) {
-            out_.Write({line_start, end});
+            out.Write({line_start, end});
             line_start = end;
         }
     }
-    void Close() { out_.Close(); }
-    void Release() noexcept { out_.Release(); }
-    void Discard() noexcept { out_.Discard(); }
 
 private:
     struct CoordinateText {
@@ -114,8 +111,6 @@ private:
     double east_offset_ = 0.0;
     double north_offset_ = 0.0;
     std::vector<CoordinateText> northings_;  // by row of the block
-
-    StreamOutput out_;
 };
 
 inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzExport{{
