@@ -5,7 +5,7 @@
 
 namespace tallowmere {
 
-void GxfFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset) {
+void GxfFormat::ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset) {
     title_ = FirstCharacters(stamp.layer_name, kGxfTitleMost);
     rows_ = grid.props->Height();
     points_ = grid.props->Width();

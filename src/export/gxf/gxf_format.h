@@ -40,9 +40,9 @@ public:
     static constexpr std::size_t kCellTextRoom = CellTextsRoom(1);
 
     // The whole grid takes its cell size from the raster's properties, a subset from the band's.
-    void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
+    void ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset);
     void WriteHeader(Output& out) const;
-    void StartCells(GridViews& grid) {
+    void StartCells(SelectedRaster& grid) {
         nulls_ = NullCells(grid.band_props->NoDataValue());
         null_ = nulls_.Test();
     }
@@ -74,7 +74,7 @@ private:
 
 inline constexpr std::string_view kGxfFilter = "DATA file (*.gxf) | *.gxf";
 
-inline constexpr FormatExport<GxfFormat> kGxfExport{{
+inline constexpr ExportSettingsFor<GxfFormat> kGxfExport{{
     .subset = false,
     .filter = kGxfFilter,
     .suggested_file_name = "QuillGXF.gxf",
@@ -84,7 +84,7 @@ inline constexpr FormatExport<GxfFormat> kGxfExport{{
     .subset_progress_message = {},
 }};
 
-inline constexpr FormatExport<GxfFormat> kGxfSubsetExport{{
+inline constexpr ExportSettingsFor<GxfFormat> kGxfSubsetExport{{
     .subset = true,
     .filter = kGxfFilter,
     .suggested_file_name = "QuillZMapGXF.gxf",

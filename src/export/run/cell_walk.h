@@ -24,7 +24,7 @@
 namespace tallowmere {
 
 // The selected raster layer and the views of its raster that a run reads.
-struct GridViews {
+struct SelectedRaster {
     platform::ComPtr<platform::ILayer> layer;
     platform::ComPtr<platform::IRaster> raster;
     platform::ComPtr<platform::IRasterProps> props;       // the raster's properties
@@ -60,7 +60,7 @@ struct RunCancelled {};
 // clang-format off
 template <class F>
 concept Format = std::default_initializable<F> && LineMaker<F> &&
-    requires(F format, GridViews& grid, const StampTexts& stamp, bool subset, typename F::Output& out,
+    requires(F format, SelectedRaster& grid, const StampTexts& stamp, bool subset, typename F::Output& out,
              const BlockPlace& place) {
         // Whether the run reads the date and time for the stamp.
         requires std::same_as<decltype(F::kStamped), const bool>;
@@ -173,7 +173,7 @@ std::int32_t OuterCount(const BlockPlace& place) {
 // full height (columns outer) or the full width by as many rows (rows outer), handed over in grid
 // order.
 template <Format F>
-void WalkWholeGrid(F& format, typename F::Output& out, GridViews& grid, RunProgress& progress) {
+void WalkWholeGrid(F& format, typename F::Output& out, SelectedRaster& grid, RunProgress& progress) {
     constexpr OuterLoop kOuter = F::kOuter;
     constexpr std::int32_t kBlockSpan = kWholeGridBlockSpan;
     platform::ComPtr<platform::IPixelBlockCursor> cursor =
@@ -222,7 +222,7 @@ void WalkWholeGrid(F& format, typename F::Output& out, GridViews& grid, RunProgr
 
 // A subset's window, read whole as one pixel block of the narrowed raster's size.
 template <Format F>
-void WalkWindow(F& format, typename F::Output& out, GridViews& grid, RunProgress& progress,
+void WalkWindow(F& format, typename F::Output& out, SelectedRaster& grid, RunProgress& progress,
                 const std::string& message) {
     constexpr OuterLoop kOuter = F::kOuter;
     BlockPlace place;

@@ -5,7 +5,7 @@
 
 namespace tallowmere {
 
-void ZmapGridFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool) {
+void ZmapGridFormat::ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool) {
     stamp_ = stamp;
     rows_ = grid.props->Height();
     columns_ = grid.props->Width();

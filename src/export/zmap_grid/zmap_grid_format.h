@@ -39,9 +39,9 @@ public:
     // A node's blank and text, and the line end that may follow it.
     static constexpr std::size_t kCellTextRoom = CellTextsRoom(1) + 1;
 
-    void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
+    void ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset);
     void WriteHeader(Output& out) const;
-    void StartCells(GridViews& grid) {
+    void StartCells(SelectedRaster& grid) {
         nulls_ = NullCells(grid.band_props->NoDataValue());
         null_ = nulls_.Test();
     }
@@ -118,7 +118,7 @@ private:
     LineCarry carry_;
 };
 
-inline constexpr FormatExport<ZmapGridFormat> kZmapGridExport{{
+inline constexpr ExportSettingsFor<ZmapGridFormat> kZmapGridExport{{
     .subset = false,
     .filter = kDatFilter,
     .suggested_file_name = "QuillZMapZ.dat",
@@ -128,7 +128,7 @@ inline constexpr FormatExport<ZmapGridFormat> kZmapGridExport{{
     .subset_progress_message = {},
 }};
 
-inline constexpr FormatExport<ZmapGridFormat> kZmapGridSubsetExport{{
+inline constexpr ExportSettingsFor<ZmapGridFormat> kZmapGridSubsetExport{{
     .subset = true,
     .filter = kDatFilter,
     .suggested_file_name = "QuillZMapZ.dat",

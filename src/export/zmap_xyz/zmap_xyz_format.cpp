@@ -5,7 +5,7 @@
 
 namespace tallowmere {
 
-void ZmapXyzFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool) {
+void ZmapXyzFormat::ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool) {
     stamp_ = stamp;
     platform::ComPtr<platform::IEnvelope> extent = grid.props->Extent();
     xmin_ = extent->XMin();
@@ -32,7 +32,7 @@ void ZmapXyzFormat::WriteHeader(Output& out) const {
     for (const std::string& line : lines) out.Write(line + '\n');
 }
 
-void ZmapXyzFormat::StartCells(GridViews& grid) {
+void ZmapXyzFormat::StartCells(SelectedRaster& grid) {
     nulls_ = NullCells(grid.band_props->NoDataValue());
     null_ = nulls_.Test();
     east_offset_ = cell_width_ * 0.5 + xmin_;

@@ -40,9 +40,9 @@ public:
     // the line end.
     static constexpr std::size_t kCellTextRoom = 2 * kCoordinateRoom + NumberTextRoom(kFileDecimalSeparator) + 1;
 
-    void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
+    void ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset);
     void WriteHeader(Output& out) const;
-    void StartCells(GridViews& grid);
+    void StartCells(SelectedRaster& grid);
     const NullCells& Nulls() const noexcept { return nulls_; }
     // A column's cells share one easting and a row's one northing: each northing of the block's
     // rows is made here once, each easting once for the cells of a batch that share it.
@@ -113,7 +113,7 @@ private:
     std::vector<CoordinateText> northings_;  // by row of the block
 };
 
-inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzExport{{
+inline constexpr ExportSettingsFor<ZmapXyzFormat> kZmapXyzExport{{
     .subset = false,
     .filter = kDatFilter,
     .suggested_file_name = "QuillZMapXYZ.dat",
@@ -123,7 +123,7 @@ inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzExport{{
     .subset_progress_message = {},
 }};
 
-inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzSubsetExport{{
+inline constexpr ExportSettingsFor<ZmapXyzFormat> kZmapXyzSubsetExport{{
     .subset = true,
     .filter = kDatFilter,
     .suggested_file_name = "QuillZMapXYZ.dat",
