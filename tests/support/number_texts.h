@@ -92,8 +92,8 @@ private:
 };
 
 inline void AppendDoubleText(TextLine& line, double value, std::string_view decimal_separator) {
-    line.Commit(
-        tallowmere::WriteDoubleText(line.Room(tallowmere::NumberTextRoom(decimal_separator)), value, decimal_separator));
+    line.Commit(tallowmere::WriteDoubleText(line.Room(tallowmere::NumberTextRoom(decimal_separator)), value,
+                                            decimal_separator));
 }
 
 inline void AppendZmapValueText(TextLine& line, double value, std::string_view decimal_separator) {
@@ -108,8 +108,8 @@ inline void AppendZmapValueText(std::string& out, double value, std::string_view
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
-inline std::string ZmapValueText(double value, std::string_view decimal_separator =
-                                                   platform::CurrentUserLocale().decimal_separator) {
+inline std::string ZmapValueText(double value,
+                                 std::string_view decimal_separator = platform::CurrentUserLocale().decimal_separator) {
     std::string text;
     AppendZmapValueText(text, value, decimal_separator);
     return text;
