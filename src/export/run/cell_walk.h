@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "export/run/null_cells.h"
+#include "export/run/output_files.h"
 #include "export/run/progress.h"
 #include "export/run/text_pipeline.h"
 #include "platform/carto/layer.h"
@@ -59,7 +60,7 @@ struct RunCancelled {};
 // clang-format 14 cannot lay out a requires-expression's body.
 // clang-format off
 template <class F>
-concept Format = std::default_initializable<F> && LineMaker<F> &&
+concept Format = std::default_initializable<F> && LineMaker<F> && OutputFile<typename F::Output> &&
     requires(F format, SelectedRaster& grid, const StampTexts& stamp, bool subset, typename F::Output& out,
              const BlockPlace& place) {
         // Whether the run reads the date and time for the stamp.

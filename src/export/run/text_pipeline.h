@@ -79,27 +79,13 @@ private:
     std::string joined_;
 };
 
-// The file a format's lines go to, of the kind the format names as its Output. The run creates
-// it and ends it however the run ends; the format writes its header and lines into it.
-template <class O>
-concept OutputFile = std::default_initializable<O> && requires(O file, const std::string& path) {
-    file.Create(path);
-    file.Close();
-    // After a failure: lets the file go, keeping what was written.
-    { file.Release() }
-    noexcept;
-    // After a cancel: removes the partly written file.
-    { file.Discard() }
-    noexcept;
-};
-
 // What the pipeline asks of a format: the room one cell's text may take, the texts of a run of
 // cells (pure, on any thread), and the lines that a run of texts completes, written into the
 // run's file (on the calling thread, in the walk's order).
 template <class F>
-concept LineMaker = OutputFile<typename F::Output> &&
-    requires(const F& maker, F& writer, char* text, std::span<const double> values, const WalkPosition& first,
-             const BlockPlace& place, std::span<char*> ends, typename F::Output& out, const CellTexts& texts) {
+concept LineMaker = requires(const F& maker, F& writer, char* text, std::span<const double> values,
+                             const WalkPosition& first, const BlockPlace& place, std::span<char*> ends,
+                             typename F::Output& out, const CellTexts& texts) {
     requires std::same_as<decltype(F::kOuter), const OuterLoop>;
     requires std::same_as<decltype(F::kCellTextRoom), const std::size_t>;
     { maker.WriteTexts(text, values, first, place, ends) } -> std::same_as<char*>;
