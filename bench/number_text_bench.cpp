@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "export/number_text/number_text.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ const std::vector<double>& EveryMagnitude() {
 
 using Values = const std::vector<double>& (*)();
 
-// Each text is appended to a line of the kind it is written into: the writers' TextLine for ours,
-// a string for the C and C++ libraries' texts.
+// Each text is appended to a line: ours written at a pointer into a TextLine's room, as the exports
+// write theirs into a batch's memory; the C and C++ libraries' texts to a string.
 template <class Line>
 void RunText(benchmark::State& state, void (*append)(Line&, double, std::string_view), Values values_of) {
     const std::vector<double>& values = values_of();
@@ -99,10 +100,10 @@ struct StringLine {
 };
 
 void DoubleText(benchmark::State& state, Values values) {
-    RunText<tallowmere::TextLine>(state, tallowmere::AppendDoubleText, values);
+    RunText<support::TextLine>(state, support::AppendDoubleText, values);
 }
 void ZmapValueText(benchmark::State& state, Values values) {
-    RunText<tallowmere::TextLine>(state, tallowmere::AppendZmapValueText, values);
+    RunText<support::TextLine>(state, support::AppendZmapValueText, values);
 }
 
 // A batch of cell texts per iteration, as the ZMAP grid (five ZMAP value texts, a blank before
@@ -112,11 +113,11 @@ template <std::size_t kBatch>
 void RunCellTexts(benchmark::State& state, tallowmere::CellTextForm form, Values values_of) {
     const std::vector<double>& values = values_of();
     const tallowmere::NullTest null(-9999.0);
-    tallowmere::TextLine line;
+    support::TextLine line;
     std::size_t i = 0;
     for (auto _ : state) {
         line.Clear();
-        tallowmere::AppendCellTexts(line, std::span(values.data() + i, kBatch), form, null);
+        support::AppendCellTexts(line, std::span(values.data() + i, kBatch), form, null);
         i += kBatch;
         if (i + kBatch > kValueCount) i = 0;
         benchmark::DoNotOptimize(line.View().data());

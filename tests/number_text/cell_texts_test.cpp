@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "export/number_text/number_text.h"
+#include "tests/support/number_texts.h"
 
 namespace tallowmere {
 namespace {
+
+using support::AppendCellTexts;
+using support::TextLine;
+using support::ZmapValueText;
 
 constexpr CellTextForm kBlankBefore{CellTextForm::Number::ZmapValue, "NULL", CellTextForm::Blank::Before};
 constexpr CellTextForm kBlankAfter{CellTextForm::Number::Double, "-1e32", CellTextForm::Blank::After};

@@ -6,10 +6,14 @@
 #include "platform/com/com_error.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/user_locale.h"
+#include "tests/support/number_texts.h"
 #include "tests/support/test_names.h"
 
 namespace tallowmere {
 namespace {
+
+using support::DateText;
+using support::TimeText;
 
 struct DateCase {
     CalendarDate date;

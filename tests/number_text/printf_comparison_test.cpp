@@ -14,9 +14,12 @@
 #include "export/number_text/number_text.h"
 #include "tests/number_text/printf_reference.h"
 #include "tests/number_text/value_samples.h"
+#include "tests/support/number_texts.h"
 
 namespace tallowmere {
 namespace {
+
+using support::AppendZmapValueText;
 
 #ifdef TALLOWMERE_FEWER_NUMBER_SAMPLES
 constexpr std::size_t kSamplesPerKind = 100000;

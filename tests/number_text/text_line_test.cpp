@@ -4,9 +4,13 @@
 #include <string_view>
 
 #include "export/number_text/number_text.h"
+#include "tests/support/number_texts.h"
 
 namespace tallowmere {
 namespace {
+
+using support::AppendZmapValueText;
+using support::TextLine;
 
 // A line far longer than the line's first memory, of characters, words and number texts with a
 // one- and a two-byte separator: it must hold what a string built the same way holds.

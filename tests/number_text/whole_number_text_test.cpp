@@ -5,10 +5,14 @@
 #include <string>
 
 #include "export/number_text/number_text.h"
+#include "tests/support/number_texts.h"
 #include "tests/support/test_names.h"
 
 namespace tallowmere {
 namespace {
+
+using support::SignPositionText;
+using support::WholeNumberText;
 
 struct WholeCase {
     std::int32_t value;

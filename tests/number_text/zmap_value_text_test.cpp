@@ -5,10 +5,14 @@
 
 #include "export/number_text/number_text.h"
 #include "platform/runtime/user_locale.h"
+#include "tests/support/number_texts.h"
 #include "tests/support/test_names.h"
 
 namespace tallowmere {
 namespace {
+
+using support::AppendZmapValueText;
+using support::ZmapValueText;
 
 struct TextCase {
     double value;

@@ -48,25 +48,22 @@ std::shared_ptr<platform::RasterSource> OpenGdalLayer(const QgsRasterLayer& laye
     return source;
 }
 
-struct CellKind {
-    platform::PixelType pixel_type;
-    bool integer_pairs;  // complex integers, widened to floating-point pairs
-};
-
-std::optional<CellKind> CellKindOf(Qgis::DataType type) {
+// The pixel type of a provider's cells; complex integers are widened to floating-point pairs of
+// their size when read.
+std::optional<platform::PixelType> PixelTypeOf(Qgis::DataType type) {
     using platform::PixelType;
     switch (type) {
-        case Qgis::DataType::Byte: return CellKind{PixelType::UChar, false};
-        case Qgis::DataType::UInt16: return CellKind{PixelType::UShort, false};
-        case Qgis::DataType::Int16: return CellKind{PixelType::Short, false};
-        case Qgis::DataType::UInt32: return CellKind{PixelType::ULong, false};
-        case Qgis::DataType::Int32: return CellKind{PixelType::Long, false};
-        case Qgis::DataType::Float32: return CellKind{PixelType::Float, false};
-        case Qgis::DataType::Float64: return CellKind{PixelType::Double, false};
-        case Qgis::DataType::CInt16: return CellKind{PixelType::Complex, true};
-        case Qgis::DataType::CInt32: return CellKind{PixelType::DComplex, true};
-        case Qgis::DataType::CFloat32: return CellKind{PixelType::Complex, false};
-        case Qgis::DataType::CFloat64: return CellKind{PixelType::DComplex, false};
+        case Qgis::DataType::Byte: return PixelType::UChar;
+        case Qgis::DataType::UInt16: return PixelType::UShort;
+        case Qgis::DataType::Int16: return PixelType::Short;
+        case Qgis::DataType::UInt32: return PixelType::ULong;
+        case Qgis::DataType::Int32: return PixelType::Long;
+        case Qgis::DataType::Float32: return PixelType::Float;
+        case Qgis::DataType::Float64: return PixelType::Double;
+        case Qgis::DataType::CInt16: return PixelType::Complex;
+        case Qgis::DataType::CInt32: return PixelType::DComplex;
+        case Qgis::DataType::CFloat32: return PixelType::Complex;
+        case Qgis::DataType::CFloat64: return PixelType::DComplex;
         default: return std::nullopt;  // colours, or a type the provider does not know
     }
 }
@@ -124,8 +121,8 @@ ProviderRasterSource::ProviderRasterSource(std::unique_ptr<QgsRasterDataProvider
                                 std::to_string(provider_->bandCount()) + ".");
     }
     const Qgis::DataType type = provider_->dataType(band_);
-    const std::optional<CellKind> kind = CellKindOf(type);
-    if (!kind) {
+    const std::optional<platform::PixelType> pixel_type = PixelTypeOf(type);
+    if (!pixel_type) {
         Refuse(layer_name_,
                "its " + provider_name + " provider gives colours or cells of an unknown type, not values.");
     }
@@ -134,7 +131,7 @@ ProviderRasterSource::ProviderRasterSource(std::unique_ptr<QgsRasterDataProvider
     extent_ = platform::MapExtent{extent.xMinimum(), extent.yMinimum(), extent.xMaximum(), extent.yMaximum()};
     cell_width_ = extent.width() / width_;
     cell_height_ = extent.height() / height_;
-    pixel_type_ = kind->pixel_type;
+    pixel_type_ = *pixel_type;
     if (provider_->sourceHasNoDataValue(band_)) no_data_ = provider_->sourceNoDataValue(band_);
 }
 

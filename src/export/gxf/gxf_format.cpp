@@ -5,7 +5,7 @@
 
 namespace tallowmere {
 
-void GxfFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset) {
+void GxfFormat::ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset) {
     title_ = FirstCharacters(stamp.layer_name, kGxfTitleMost);
     rows_ = grid.props->Height();
     points_ = grid.props->Width();
@@ -17,47 +17,47 @@ void GxfFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset
     y_origin_ = extent->YMax() - row_separation_ * 0.5;
 }
 
-void GxfFormat::WriteHeader() {
+void GxfFormat::WriteHeader(Output& out) const {
     std::string text;
     auto whole = [&](std::int32_t value) {
         text.clear();
         AppendWholeNumberText(text, value);
-        out_.PrintLine(text);
+        out.PrintLine(text);
     };
     auto real = [&](double value) {
         text.clear();
         AppendDoubleText(text, value, kFileDecimalSeparator);
-        out_.PrintLine(text);
+        out.PrintLine(text);
     };
-    out_.PrintLine("#TITLE");
-    out_.PrintLine(title_);
-    out_.PrintLine("#POINTS");
+    out.PrintLine("#TITLE");
+    out.PrintLine(title_);
+    out.PrintLine("#POINTS");
     whole(points_);
-    out_.PrintLine("#ROWS");
+    out.PrintLine("#ROWS");
     whole(rows_);
-    out_.PrintLine("#PTSEPARATION");
+    out.PrintLine("#PTSEPARATION");
     real(point_separation_);
-    out_.PrintLine("#RWSEPARATION");
+    out.PrintLine("#RWSEPARATION");
     real(row_separation_);
-    out_.PrintLine("#XORIGIN");
+    out.PrintLine("#XORIGIN");
     real(x_origin_);
-    out_.PrintLine("#YORIGIN");
+    out.PrintLine("#YORIGIN");
     real(y_origin_);
-    out_.PrintLine("#SENSE");
-    out_.PrintNumber(kSenseRowsFromTheTop);
-    out_.PrintLine("#DUMMY");
-    out_.PrintLine(kNullText);
-    out_.PrintLine("#GRID");
+    out.PrintLine("#SENSE");
+    out.PrintNumber(kSenseRowsFromTheTop);
+    out.PrintLine("#DUMMY");
+    out.PrintLine(kNullText);
+    out.PrintLine("#GRID");
 }
 
-void GxfFormat::WriteLines(const CellTexts& texts) {
+void GxfFormat::WriteLines(Output& out, const CellTexts& texts) {
     const char* line_start = texts.text;
     std::int32_t column = texts.first.inner;
     const std::int32_t last_column = texts.place.width - 1;
     for (const char* end : texts.ends) {
         const std::size_t length = carry_.Size() + static_cast<std::size_t>(end - line_start);
         if (length > kLongestUnprintedLine || column == last_column) {
-            out_.PrintLine(carry_.Complete({line_start, end}));
+            out.PrintLine(carry_.Complete({line_start, end}));
             line_start = end;
         }
         column = column == last_column ? 0 : column + 1;

@@ -29,6 +29,7 @@ namespace tallowmere {
 class GxfFormat {
 public:
     static constexpr OuterLoop kOuter = OuterLoopOf(kGxfFormat);
+    using Output = RuntimeFileOutput;
     static constexpr bool kStamped = false;
 
     static constexpr std::string_view kNullText = "-1e32";
@@ -39,10 +40,9 @@ public:
     static constexpr std::size_t kCellTextRoom = CellTextsRoom(1);
 
     // The whole grid takes its cell size from the raster's properties, a subset from the band's.
-    void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
-    void Open(const std::string& path) { out_.Create(path); }
-    void WriteHeader();
-    void StartCells(GridViews& grid) {
+    void ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset);
+    void WriteHeader(Output& out) const;
+    void StartCells(SelectedRaster& grid) {
         nulls_ = NullCells(grid.band_props->NoDataValue());
         null_ = nulls_.Test();
     }
@@ -54,10 +54,7 @@ public:
     }
     // Where a line ends depends on the lengths of the texts before it in its row, so the lines
     // are cut here, in the walk's order.
-    void WriteLines(const CellTexts& texts);
-    void Close() { out_.Close(); }
-    void Release() noexcept { out_.Release(); }
-    void Discard() noexcept { out_.Discard(); }
+    void WriteLines(Output& out, const CellTexts& texts);
 
 private:
     static constexpr std::size_t kLongestUnprintedLine = 65;
@@ -72,13 +69,12 @@ private:
 
     NullCells nulls_;
     NullTest null_{0.0};  // read by the texts' workers
-    RuntimeFileOutput out_;
-    LineCarry carry_;  // the row's points not yet printed
+    LineCarry carry_;     // the row's points not yet printed
 };
 
 inline constexpr std::string_view kGxfFilter = "DATA file (*.gxf) | *.gxf";
 
-inline constexpr FormatExport<GxfFormat> kGxfExport{{
+inline constexpr ExportSettingsFor<GxfFormat> kGxfExport{{
     .subset = false,
     .filter = kGxfFilter,
     .suggested_file_name = "QuillGXF.gxf",
@@ -88,7 +84,7 @@ inline constexpr FormatExport<GxfFormat> kGxfExport{{
     .subset_progress_message = {},
 }};
 
-inline constexpr FormatExport<GxfFormat> kGxfSubsetExport{{
+inline constexpr ExportSettingsFor<GxfFormat> kGxfSubsetExport{{
     .subset = true,
     .filter = kGxfFilter,
     .suggested_file_name = "QuillZMapGXF.gxf",

@@ -1,6 +1,7 @@
 #include "export/number_text/number_text.h"
 
 #include <array>
+#include <cassert>
 #include <cstring>
 
 #include "export/number_text/internal/digit_writing.h"
@@ -77,17 +78,6 @@ char* WriteZmapValueText(char* out, double value, std::string_view decimal_separ
     return number_text::WriteZmapValue(out, value, decimal_separator);
 }
 
-void AppendZmapValueText(std::string& out, double value, std::string_view decimal_separator) {
-    number_text::AppendWritten(out, decimal_separator,
-                               [&](char* at) { return WriteZmapValueText(at, value, decimal_separator); });
-}
-
-std::string ZmapValueText(double value, std::string_view decimal_separator) {
-    std::string text;
-    AppendZmapValueText(text, value, decimal_separator);
-    return text;
-}
-
 void AppendWholeNumberText(std::string& out, std::int32_t value) {
     std::array<char, 12> text;
     char* p = text.data();
@@ -107,20 +97,6 @@ void AppendWholeNumberText(std::string& out, std::int16_t value) {
 void AppendSignPositionText(std::string& out, std::int32_t value) {
     if (value >= 0) out.push_back(' ');
     AppendWholeNumberText(out, value);
-}
-
-std::string WholeNumberText(std::int32_t value) {
-    std::string text;
-    AppendWholeNumberText(text, value);
-    return text;
-}
-
-std::string WholeNumberText(std::int16_t value) { return WholeNumberText(static_cast<std::int32_t>(value)); }
-
-std::string SignPositionText(std::int32_t value) {
-    std::string text;
-    AppendSignPositionText(text, value);
-    return text;
 }
 
 void AppendDateText(std::string& out, const CalendarDate& date, const platform::UserLocale& locale) {
@@ -147,18 +123,6 @@ void AppendTimeText(std::string& out, const ClockTime& time) {
     *p++ = ':';
     number_text::WriteTwoDigits(p, static_cast<std::uint32_t>(time.minute));
     out.append(text.data(), static_cast<std::size_t>(p + 2 - text.data()));
-}
-
-std::string DateText(const CalendarDate& date, const platform::UserLocale& locale) {
-    std::string text;
-    AppendDateText(text, date, locale);
-    return text;
-}
-
-std::string TimeText(const ClockTime& time) {
-    std::string text;
-    AppendTimeText(text, time);
-    return text;
 }
 
 char* WriteCellTexts(char* out, std::span<const double> values, const CellTextForm& form, NullTest null) {

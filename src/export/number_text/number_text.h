@@ -23,19 +23,15 @@
 //   over the digit behind it and the rest stored again one place on.
 // - The common text needs no call and few registers; what is rare (non-finite values, values with
 //   many significant bits, separators of other than one character) goes out of line.
-// - Texts are written straight into room at the end of a line (Write... at a pointer, TextLine's
-//   Room and Commit): nothing is filled, terminated or copied on the way.
+// - Texts are written straight into room the caller gives (Write... at a pointer): nothing is
+//   filled, terminated or copied on the way.
 // - A line's cells go as one batch (WriteCellTexts): their texts are written one after another
 //   with nothing in between, so the processor works on the next text's chain of dependent steps
 //   while the last one's is still under way. A batch is pure: it calls nothing of the host.
 
-#include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,79 +52,6 @@ inline constexpr std::size_t NumberTextRoom(std::string_view decimal_separator) 
     return 48 + decimal_separator.size();
 }
 
-// A line of text being put together, for the writers' per-cell loops: characters are written
-// straight into room asked for at its end, and nothing is filled or terminated on the way, so an
-// append is a few stores. Its memory grows when asked for more room than it has, and stays.
-class TextLine {
-public:
-    TextLine() { Grow(kFirstCapacity); }
-
-    void Clear() noexcept { size_ = 0; }
-    // Keeps the first `size` characters, no more than the line holds.
-    void Truncate(std::size_t size) noexcept {
-        assert(size <= size_);
-        size_ = size;
-    }
-    // Drops the first `count` characters, no more than the line holds; the rest move up.
-    void DropFront(std::size_t count) noexcept {
-        assert(count <= size_);
-        size_ -= count;
-        std::memmove(data_.get(), data_.get() + count, size_);
-    }
-    std::size_t Size() const noexcept { return size_; }
-    std::string_view View() const noexcept { return {data_.get(), size_}; }
-
-    // At least `bytes` characters of room after the line's end; they are the line's once Commit
-    // is given the end of what was written there.
-    char* Room(std::size_t bytes) {
-        if (capacity_ - size_ < bytes) [[unlikely]]
-            Grow(size_ + bytes);
-        return data_.get() + size_;
-    }
-    void Commit(const char* end) noexcept {
-        assert(end >= data_.get() && end <= data_.get() + capacity_);
-        size_ = static_cast<std::size_t>(end - data_.get());
-    }
-
-    void Append(char c) {
-        char* at = Room(1);
-        *at = c;
-        ++size_;
-    }
-
-    void Append(std::string_view text) {
-        const std::size_t size = text.size();
-        char* at = Room(size);
-        if (size >= 8 && size <= 16) {
-            // A number text or a text with its blank: two overlapping words, and no call.
-            std::uint64_t head = 0;
-            std::uint64_t tail = 0;
-            std::memcpy(&head, text.data(), 8);
-            std::memcpy(&tail, text.data() + size - 8, 8);
-            std::memcpy(at, &head, 8);
-            std::memcpy(at + size - 8, &tail, 8);
-        } else {
-            std::memcpy(at, text.data(), size);
-        }
-        size_ += size;
-    }
-
-private:
-    static constexpr std::size_t kFirstCapacity = 256;
-
-    [[gnu::cold]] [[gnu::noinline]] void Grow(std::size_t needed) {
-        const std::size_t capacity = std::max(needed, 2 * capacity_);
-        auto data = std::make_unique_for_overwrite<char[]>(capacity);
-        if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
-        data_ = std::move(data);
-        capacity_ = capacity;
-    }
-
-    std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
-
 // The double text: the value rounded to 15 significant digits, written as printf's "%.15G" writes
 // it (fixed notation while the rounded value's decimal exponent e is -4 <= e < 15, otherwise
 // "d.dddE+XX"; trailing zeros and a bare separator dropped), with the given decimal separator.
@@ -137,9 +60,6 @@ private:
 // end.
 char* WriteDoubleText(char* out, double value, std::string_view decimal_separator);
 void AppendDoubleText(std::string& out, double value, std::string_view decimal_separator);
-inline void AppendDoubleText(TextLine& line, double value, std::string_view decimal_separator) {
-    line.Commit(WriteDoubleText(line.Room(NumberTextRoom(decimal_separator)), value, decimal_separator));
-}
 std::string DoubleText(double value,
                        std::string_view decimal_separator = platform::CurrentUserLocale().decimal_separator);
 
@@ -153,24 +73,15 @@ inline constexpr std::string_view kZmapNullText = "0.10000000E+31";
 // Written at `out`, which has NumberTextRoom(decimal_separator) bytes of room; returns the text's
 // end.
 char* WriteZmapValueText(char* out, double value, std::string_view decimal_separator);
-void AppendZmapValueText(std::string& out, double value, std::string_view decimal_separator);
-inline void AppendZmapValueText(TextLine& line, double value, std::string_view decimal_separator) {
-    line.Commit(WriteZmapValueText(line.Room(NumberTextRoom(decimal_separator)), value, decimal_separator));
-}
-std::string ZmapValueText(double value,
-                          std::string_view decimal_separator = platform::CurrentUserLocale().decimal_separator);
 
 // The whole-number text: the decimal digits, a minus sign in front of a negative number, no
 // blanks and no grouping.
 void AppendWholeNumberText(std::string& out, std::int32_t value);
 void AppendWholeNumberText(std::string& out, std::int16_t value);
-std::string WholeNumberText(std::int32_t value);
-std::string WholeNumberText(std::int16_t value);
 
 // The sign-position text: the whole-number text with one blank in front of a zero or positive
 // number, where a minus sign would stand.
 void AppendSignPositionText(std::string& out, std::int32_t value);
-std::string SignPositionText(std::int32_t value);
 
 struct CalendarDate {
     int year;   // 0 to 9999
@@ -186,12 +97,10 @@ struct ClockTime {
 // The date text "mmm d yyyy": the locale's abbreviated month name, the day without a leading zero
 // and the year in four digits. A field out of range raises error 5.
 void AppendDateText(std::string& out, const CalendarDate& date, const platform::UserLocale& locale);
-std::string DateText(const CalendarDate& date, const platform::UserLocale& locale = platform::CurrentUserLocale());
 
 // The time text "h:mm": the hour of a 24-hour clock without a leading zero and the minutes in
 // two digits. A field out of range raises error 5.
 void AppendTimeText(std::string& out, const ClockTime& time);
-std::string TimeText(const ClockTime& time);
 
 // Which cell values a writer writes as its format's null text: those equal to the band's no-data
 // value, and every value that is not a finite number, for which no format has a text a reader
@@ -229,9 +138,5 @@ inline constexpr std::size_t CellTextsRoom(std::size_t count) {
 char* WriteCellTexts(char* out, std::span<const double> values, const CellTextForm& form, NullTest null);
 char* WriteCellTexts(char* out, std::span<const double> values, const CellTextForm& form, NullTest null,
                      std::span<char*> ends);
-
-inline void AppendCellTexts(TextLine& line, std::span<const double> values, const CellTextForm& form, NullTest null) {
-    line.Commit(WriteCellTexts(line.Room(CellTextsRoom(values.size())), values, form, null));
-}
 
 }  // namespace tallowmere

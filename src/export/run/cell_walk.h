@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "export/run/null_cells.h"
+#include "export/run/output_files.h"
 #include "export/run/progress.h"
 #include "export/run/text_pipeline.h"
 #include "platform/carto/layer.h"
@@ -24,7 +25,7 @@
 namespace tallowmere {
 
 // The selected raster layer and the views of its raster that a run reads.
-struct GridViews {
+struct SelectedRaster {
     platform::ComPtr<platform::ILayer> layer;
     platform::ComPtr<platform::IRaster> raster;
     platform::ComPtr<platform::IRasterProps> props;       // the raster's properties
@@ -53,31 +54,27 @@ inline std::string NameAsField(std::string_view name, char separator) {
 struct RunCancelled {};
 
 // What the run and the walks ask of a format, in the order they ask it, besides the texts and
-// lines of its cells (LineMaker). A member that the host may make fail raises ComError; the two
-// that end a failed or stopped run never fail.
+// lines of its cells (LineMaker): its header and what it reads for the header and the cells. The
+// file itself, of the format's Output kind, is the run's. A member that the host may make fail
+// raises ComError.
 // clang-format 14 cannot lay out a requires-expression's body.
 // clang-format off
 template <class F>
-concept Format = std::default_initializable<F> && LineMaker<F> &&
-    requires(F format, GridViews& grid, const StampTexts& stamp, bool subset, const std::string& path,
+concept Format = std::default_initializable<F> && LineMaker<F> && OutputFile<typename F::Output> &&
+    requires(F format, SelectedRaster& grid, const StampTexts& stamp, bool subset, typename F::Output& out,
              const BlockPlace& place) {
         // Whether the run reads the date and time for the stamp.
         requires std::same_as<decltype(F::kStamped), const bool>;
-        // Reads what the header needs, before the progress dialog is made and the file opened.
+        // Reads what the header needs, before the progress dialog is made and the file created.
         format.ReadHeader(grid, stamp, subset);
-        format.Open(path);
-        format.WriteHeader();
+        // Into the file the run has just created.
+        format.WriteHeader(out);
         // Reads what the cells need (the no-data value), after the header is written.
         format.StartCells(grid);
         // How the walk takes the cells' values, from StartCells on.
         { std::as_const(format).Nulls() } noexcept -> std::same_as<const NullCells&>;
         // Before each block's cells, while no texts are being made.
         format.StartBlock(place);
-        format.Close();
-        // After a failure: lets the file go, keeping what was written.
-        { format.Release() } noexcept;
-        // After a cancel: removes the partly written file.
-        { format.Discard() } noexcept;
     };
 // clang-format on
 
@@ -155,9 +152,9 @@ void WalkOuterStep(TextPipeline<F>& pipeline, const NullCells& nulls, platform::
 
 // The cells of a walk through `pipeline`; after a failure, other than a cancel, the lines due.
 template <Format F, class Walk>
-void WalkThroughPipeline(F& format, std::int64_t cells, Walk walk) {
+void WalkThroughPipeline(F& format, typename F::Output& out, std::int64_t cells, Walk walk) {
     WorkerPool workers(TextPipeline<F>::WorkersFor(cells));
-    TextPipeline<F> pipeline(format, workers);
+    TextPipeline<F> pipeline(format, out, workers);
     try {
         walk(pipeline);
     } catch (const RunCancelled&) {
@@ -177,7 +174,7 @@ std::int32_t OuterCount(const BlockPlace& place) {
 // full height (columns outer) or the full width by as many rows (rows outer), handed over in grid
 // order.
 template <Format F>
-void WalkWholeGrid(F& format, GridViews& grid, RunProgress& progress) {
+void WalkWholeGrid(F& format, typename F::Output& out, SelectedRaster& grid, RunProgress& progress) {
     constexpr OuterLoop kOuter = F::kOuter;
     constexpr std::int32_t kBlockSpan = kWholeGridBlockSpan;
     platform::ComPtr<platform::IPixelBlockCursor> cursor =
@@ -200,7 +197,7 @@ void WalkWholeGrid(F& format, GridViews& grid, RunProgress& progress) {
     const auto total = static_cast<std::int32_t>((span_to_cover + kBlockSpan - 1) / kBlockSpan);
 
     std::int16_t counter = 0;
-    WalkThroughPipeline(format, std::int64_t{grid.props->Width()} * grid.props->Height(),
+    WalkThroughPipeline(format, out, std::int64_t{grid.props->Width()} * grid.props->Height(),
                         [&](TextPipeline<F>& pipeline) {
                             while (block) {
                                 if (counter == INT16_MAX) throw platform::ComError(platform::kOverflow);
@@ -226,7 +223,8 @@ void WalkWholeGrid(F& format, GridViews& grid, RunProgress& progress) {
 
 // A subset's window, read whole as one pixel block of the narrowed raster's size.
 template <Format F>
-void WalkWindow(F& format, GridViews& grid, RunProgress& progress, const std::string& message) {
+void WalkWindow(F& format, typename F::Output& out, SelectedRaster& grid, RunProgress& progress,
+                const std::string& message) {
     constexpr OuterLoop kOuter = F::kOuter;
     BlockPlace place;
     place.width = grid.props->Width();
@@ -244,7 +242,7 @@ void WalkWindow(F& format, GridViews& grid, RunProgress& progress, const std::st
     progress.progressor->PutStepValue(1);
     progress.progressor->PutMaxRange(OuterCount<kOuter>(place) - 1);
     format.StartBlock(place);
-    WalkThroughPipeline(format, std::int64_t{place.width} * place.height, [&](TextPipeline<F>& pipeline) {
+    WalkThroughPipeline(format, out, std::int64_t{place.width} * place.height, [&](TextPipeline<F>& pipeline) {
         pipeline.StartBlock(place);
         for (std::int32_t outer = 0; outer < OuterCount<kOuter>(place); ++outer) {
             WalkOuterStep(pipeline, format.Nulls(), *cells, place, outer, progress, message);

@@ -37,9 +37,9 @@ std::string LineSafeName(std::string_view name) {
 
 }  // namespace
 
-std::optional<GridViews> FindRasterLayer(ExportDialog& dialog, const ExportSettings& settings) {
+std::optional<SelectedRaster> FindRasterLayer(ExportDialog& dialog, const ExportSettings& settings) {
     const ComPtr<platform::IMxDocument> document = dialog.RefreshDocumentFromApplication();
-    GridViews grid;
+    SelectedRaster grid;
     grid.layer = document->SelectedLayer();
     if (!grid.layer) {
         platform::MsgBox("You must select (highlight) a layer first", platform::kMsgBoxExclamation);
@@ -69,7 +69,7 @@ std::string ChooseOutputPath(platform::CommonDialog& dialog, const ExportSetting
     return path;
 }
 
-StampTexts ReadStamp(GridViews& grid, bool with_date_and_time) {
+StampTexts ReadStamp(SelectedRaster& grid, bool with_date_and_time) {
     StampTexts stamp;
     stamp.layer_name = LineSafeName(grid.layer->Name());
     if (with_date_and_time) {

@@ -26,9 +26,10 @@ struct ExportSettings {
     std::string_view subset_progress_message;  // the whole-grid exports show the block message
 };
 
-// The settings of one of the six exports, which names its format.
+// The settings of one of the six exports, typed by the format it writes, so that RunExport
+// knows which format to run.
 template <Format F>
-struct FormatExport : ExportSettings {};
+struct ExportSettingsFor : ExportSettings {};
 
 // Texts that several exports share.
 inline constexpr std::string_view kDatFilter = "DATA file (*.dat) | *.dat";
@@ -41,14 +42,14 @@ namespace run_steps {
 
 // The selected layer and its raster's views, or none after the box that says why not. Refreshes
 // the dialog's document from its application first.
-std::optional<GridViews> FindRasterLayer(ExportDialog& dialog, const ExportSettings& settings);
+std::optional<SelectedRaster> FindRasterLayer(ExportDialog& dialog, const ExportSettings& settings);
 
 // The save-file dialog's settings in their order, then the path chosen, or the export's fallback
 // when the dialog gives an empty name. Cancel raises the dialog's cancel error.
 std::string ChooseOutputPath(platform::CommonDialog& dialog, const ExportSettings& settings);
 
 // The layer's name as a line holds it and, when `with_date_and_time`, the date and time now.
-StampTexts ReadStamp(GridViews& grid, bool with_date_and_time);
+StampTexts ReadStamp(SelectedRaster& grid, bool with_date_and_time);
 
 // The error report's message box; with no way left to show it, nothing.
 void ShowErrorReport(const ExportSettings& settings, const platform::ComError& error) noexcept;
@@ -59,15 +60,17 @@ void RestoreAfterFailure(const ExportSettings& settings, std::optional<NarrowedR
 
 template <Format F>
 void Run(ExportDialog& dialog, const ExportSettings& settings, F& format) {
+    // The file outlives the progress dialog and the narrowed raster: it is let go last.
+    typename F::Output out;
     std::optional<NarrowedRaster> narrowed;
     RunProgress progress;
     auto fail = [&](const platform::ComError& error) {
         ShowErrorReport(settings, error);
-        format.Release();
+        out.Release();
         RestoreAfterFailure(settings, narrowed);
     };
     try {
-        std::optional<GridViews> grid = FindRasterLayer(dialog, settings);
+        std::optional<SelectedRaster> grid = FindRasterLayer(dialog, settings);
         if (!grid) return;
         if (settings.subset) {
             platform::ComPtr<platform::IEnvelope> window = SubsetWindow(dialog, *grid);
@@ -78,15 +81,15 @@ void Run(ExportDialog& dialog, const ExportSettings& settings, F& format) {
         format.ReadHeader(*grid, ReadStamp(*grid, F::kStamped), settings.subset);
         progress = CreateProgressDialog(dialog);
         progress.progressor->Show();
-        format.Open(path);
-        format.WriteHeader();
+        out.Create(path);
+        format.WriteHeader(out);
         format.StartCells(*grid);
         if (settings.subset) {
-            WalkWindow(format, *grid, progress, std::string(settings.subset_progress_message));
+            WalkWindow(format, out, *grid, progress, std::string(settings.subset_progress_message));
         } else {
-            WalkWholeGrid(format, *grid, progress);
+            WalkWholeGrid(format, out, *grid, progress);
         }
-        format.Close();
+        out.Close();
         progress.progressor->Hide();
         if (narrowed) {
             narrowed->Restore();
@@ -94,7 +97,7 @@ void Run(ExportDialog& dialog, const ExportSettings& settings, F& format) {
         }
     } catch (const RunCancelled&) {
         // The user stopped the run: the partial file goes, and so does the progress dialog.
-        format.Discard();
+        out.Discard();
         try {
             progress.progressor->Hide();
         } catch (const platform::ComError&) {
@@ -116,7 +119,7 @@ void Run(ExportDialog& dialog, const ExportSettings& settings, F& format) {
 // progress dialog, the file with its header and cells, and the end of the run. It reports every
 // failure itself in one message box and never hands an error back.
 template <Format F>
-void RunExport(ExportDialog& dialog, const FormatExport<F>& settings) noexcept {
+void RunExport(ExportDialog& dialog, const ExportSettingsFor<F>& settings) noexcept {
     try {
         F format;
         run_steps::Run(dialog, settings, format);

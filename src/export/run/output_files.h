@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,21 @@
 #include "platform/runtime/sequential_file.h"
 
 namespace tallowmere {
+
+// What the run asks of the file a format's header and lines go to, of the kind the format names
+// as its Output. The run creates it and ends it however the run ends; the format writes into it.
+// clang-format 14 cannot lay out a requires-expression's body.
+// clang-format off
+template <class O>
+concept OutputFile = std::default_initializable<O> && requires(O file, const std::string& path) {
+    file.Create(path);
+    file.Close();
+    // After a failure: lets the file go, keeping what was written.
+    { file.Release() } noexcept;
+    // After a cancel: removes the partly written file.
+    { file.Discard() } noexcept;
+};
+// clang-format on
 
 // A ZMAP file: a text stream of the scripting file-system object, one Write per line.
 class StreamOutput {

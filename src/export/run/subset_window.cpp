@@ -42,7 +42,7 @@ std::int32_t CellCount(double span, double cell) {
 
 using platform::ComPtr;
 
-ComPtr<platform::IEnvelope> SubsetWindow(ExportDialog& dialog, GridViews& grid) {
+ComPtr<platform::IEnvelope> SubsetWindow(ExportDialog& dialog, SelectedRaster& grid) {
     ComPtr<platform::IEnvelope> window = platform::CreateInstance<platform::IEnvelope>(platform::Envelope::clsid);
     const double typed_xmin = platform::TextToDouble(dialog.ExtentText(ExtentBox::XMin));
     const double xmin = SnapMinimum(typed_xmin, grid.props->Extent()->XMin(), grid.band_props->MeanCellSize()->X());

@@ -80,17 +80,17 @@ private:
 };
 
 // What the pipeline asks of a format: the room one cell's text may take, the texts of a run of
-// cells (pure, on any thread), and the lines that a run of texts completes (on the calling
-// thread, in the walk's order).
+// cells (pure, on any thread), and the lines that a run of texts completes, written into the
+// run's file (on the calling thread, in the walk's order).
 template <class F>
-concept LineMaker = requires(const F& maker, F& writer, char* out, std::span<const double> values,
+concept LineMaker = requires(const F& maker, F& writer, char* text, std::span<const double> values,
                              const WalkPosition& first, const BlockPlace& place, std::span<char*> ends,
-                             const CellTexts& texts) {
+                             typename F::Output& out, const CellTexts& texts) {
     requires std::same_as<decltype(F::kOuter), const OuterLoop>;
     requires std::same_as<decltype(F::kCellTextRoom), const std::size_t>;
-    { maker.WriteTexts(out, values, first, place, ends) } -> std::same_as<char*>;
-    requires noexcept(maker.WriteTexts(out, values, first, place, ends));
-    writer.WriteLines(texts);
+    { maker.WriteTexts(text, values, first, place, ends) } -> std::same_as<char*>;
+    requires noexcept(maker.WriteTexts(text, values, first, place, ends));
+    writer.WriteLines(out, texts);
 };
 
 template <LineMaker F>
@@ -102,7 +102,8 @@ public:
         return WorkerPool::WorkersFor((cells + kCells - 1) / kCells);
     }
 
-    TextPipeline(F& format, WorkerPool& workers) : format_(format), workers_(workers) {
+    TextPipeline(F& format, typename F::Output& out, WorkerPool& workers)
+        : format_(format), out_(out), workers_(workers) {
         batches_.reserve(kLag + 1);
         for (std::size_t i = 0; i <= kLag; ++i) batches_.push_back(std::make_unique<Batch>(format, place_));
     }
@@ -207,7 +208,8 @@ private:
         ++taken_;
         try {
             if (made) {
-                format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), batch.count}, batch.first, place_});
+                format_.WriteLines(out_,
+                                   CellTexts{batch.text.get(), {batch.ends.data(), batch.count}, batch.first, place_});
             } else {
                 MakeAndWriteInPieces(batch);
             }
@@ -224,7 +226,7 @@ private:
             const WalkPosition first = Advanced(batch.first, from);
             format_.WriteTexts(batch.text.get(), {batch.values.get() + from, count}, first, place_,
                                {batch.ends.data(), count});
-            format_.WriteLines(CellTexts{batch.text.get(), {batch.ends.data(), count}, first, place_});
+            format_.WriteLines(out_, CellTexts{batch.text.get(), {batch.ends.data(), count}, first, place_});
         }
     }
 
@@ -236,6 +238,7 @@ private:
     }
 
     F& format_;
+    typename F::Output& out_;
     WorkerPool& workers_;
     std::vector<std::unique_ptr<Batch>> batches_;  // kLag + 1 in rotation
     BlockPlace place_;

@@ -5,7 +5,7 @@
 
 namespace tallowmere {
 
-void ZmapGridFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool) {
+void ZmapGridFormat::ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool) {
     stamp_ = stamp;
     rows_ = grid.props->Height();
     columns_ = grid.props->Width();
@@ -22,11 +22,11 @@ void ZmapGridFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool) 
 }
 
 // The ten lines, one Write each.
-void ZmapGridFormat::WriteHeader() {
+void ZmapGridFormat::WriteHeader(Output& out) const {
     std::string line;
     auto emit = [&] {
         line += '\n';
-        out_.Write(line);
+        out.Write(line);
         line.clear();
     };
     line = "!";

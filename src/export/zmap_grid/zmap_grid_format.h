@@ -31,6 +31,7 @@ namespace tallowmere {
 class ZmapGridFormat {
 public:
     static constexpr OuterLoop kOuter = OuterLoopOf(kZmapGridFormat);
+    using Output = StreamOutput;
     static constexpr bool kStamped = true;
 
     static constexpr std::string_view kNullText = kZmapNullText;
@@ -38,10 +39,9 @@ public:
     // A node's blank and text, and the line end that may follow it.
     static constexpr std::size_t kCellTextRoom = CellTextsRoom(1) + 1;
 
-    void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
-    void Open(const std::string& path) { out_.Create(path); }
-    void WriteHeader();
-    void StartCells(GridViews& grid) {
+    void ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset);
+    void WriteHeader(Output& out) const;
+    void StartCells(SelectedRaster& grid) {
         nulls_ = NullCells(grid.band_props->NoDataValue());
         null_ = nulls_.Test();
     }
@@ -57,22 +57,19 @@ public:
         });
         return out;
     }
-    void WriteLines(const CellTexts& texts) {
+    void WriteLines(Output& out, const CellTexts& texts) {
         const char* line_start = texts.text;
         ForEachLinePiece(texts.first, texts.ends.size(), texts.place,
                          [&](std::size_t from, std::size_t count, bool ends_line) {
                              const char* end = texts.ends[from + count - 1];
                              if (ends_line) {
-                                 out_.Write(carry_.Complete({line_start, end}));
+                                 out.Write(carry_.Complete({line_start, end}));
                              } else {
                                  carry_.Keep({line_start, end});
                              }
                              line_start = end;
                          });
     }
-    void Close() { out_.Close(); }
-    void Release() noexcept { out_.Release(); }
-    void Discard() noexcept { out_.Discard(); }
 
 private:
     static constexpr std::int32_t kNodesPerLine = 5;
@@ -118,11 +115,10 @@ private:
 
     NullCells nulls_;
     NullTest null_{0.0};  // read by the texts' workers
-    StreamOutput out_;
     LineCarry carry_;
 };
 
-inline constexpr FormatExport<ZmapGridFormat> kZmapGridExport{{
+inline constexpr ExportSettingsFor<ZmapGridFormat> kZmapGridExport{{
     .subset = false,
     .filter = kDatFilter,
     .suggested_file_name = "QuillZMapZ.dat",
@@ -132,7 +128,7 @@ inline constexpr FormatExport<ZmapGridFormat> kZmapGridExport{{
     .subset_progress_message = {},
 }};
 
-inline constexpr FormatExport<ZmapGridFormat> kZmapGridSubsetExport{{
+inline constexpr ExportSettingsFor<ZmapGridFormat> kZmapGridSubsetExport{{
     .subset = true,
     .filter = kDatFilter,
     .suggested_file_name = "QuillZMapZ.dat",

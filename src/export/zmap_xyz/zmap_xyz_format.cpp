@@ -5,7 +5,7 @@
 
 namespace tallowmere {
 
-void ZmapXyzFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool) {
+void ZmapXyzFormat::ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool) {
     stamp_ = stamp;
     platform::ComPtr<platform::IEnvelope> extent = grid.props->Extent();
     xmin_ = extent->XMin();
@@ -16,7 +16,7 @@ void ZmapXyzFormat::ReadHeader(GridViews& grid, const StampTexts& stamp, bool) {
 }
 
 // The ten lines, one Write each.
-void ZmapXyzFormat::WriteHeader() {
+void ZmapXyzFormat::WriteHeader(Output& out) const {
     const std::string lines[] = {
         "!",
         "!     FILE NAME :  " + stamp_.layer_name,
@@ -29,10 +29,10 @@ void ZmapXyzFormat::WriteHeader() {
         " Z VALUE             , 3, 3, 1, 31, 45, 5,  0.1000000E+31,            , 15, 5, 0",
         "@",
     };
-    for (const std::string& line : lines) out_.Write(line + '\n');
+    for (const std::string& line : lines) out.Write(line + '\n');
 }
 
-void ZmapXyzFormat::StartCells(GridViews& grid) {
+void ZmapXyzFormat::StartCells(SelectedRaster& grid) {
     nulls_ = NullCells(grid.band_props->NoDataValue());
     null_ = nulls_.Test();
     east_offset_ = cell_width_ * 0.5 + xmin_;

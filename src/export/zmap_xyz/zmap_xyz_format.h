@@ -30,6 +30,7 @@ namespace tallowmere {
 class ZmapXyzFormat {
 public:
     static constexpr OuterLoop kOuter = OuterLoopOf(kZmapXyzFormat);
+    using Output = StreamOutput;
     static constexpr bool kStamped = true;
 
     static constexpr std::string_view kNullText = kZmapNullText;
@@ -39,10 +40,9 @@ public:
     // the line end.
     static constexpr std::size_t kCellTextRoom = 2 * kCoordinateRoom + NumberTextRoom(kFileDecimalSeparator) + 1;
 
-    void ReadHeader(GridViews& grid, const StampTexts& stamp, bool subset);
-    void Open(const std::string& path) { out_.Create(path); }
-    void WriteHeader();
-    void StartCells(GridViews& grid);
+    void ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset);
+    void WriteHeader(Output& out) const;
+    void StartCells(SelectedRaster& grid);
     const NullCells& Nulls() const noexcept { return nulls_; }
     // A column's cells share one easting and a row's one northing: each northing of the block's
     // rows is made here once, each easting once for the cells of a batch that share it.
@@ -77,16 +77,13 @@ public:
         return out;
     }
     // Every cell is a line of its own.
-    void WriteLines(const CellTexts& texts) {
+    void WriteLines(Output& out, const CellTexts& texts) {
         const char* line_start = texts.text;
         for (const char* end : texts.ends) {
-            out_.Write({line_start, end});
+            out.Write({line_start, end});
             line_start = end;
         }
     }
-    void Close() { out_.Close(); }
-    void Release() noexcept { out_.Release(); }
-    void Discard() noexcept { out_.Discard(); }
 
 private:
     struct CoordinateText {
@@ -114,11 +111,9 @@ private:
     double east_offset_ = 0.0;
     double north_offset_ = 0.0;
     std::vector<CoordinateText> northings_;  // by row of the block
-
-    StreamOutput out_;
 };
 
-inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzExport{{
+inline constexpr ExportSettingsFor<ZmapXyzFormat> kZmapXyzExport{{
     .subset = false,
     .filter = kDatFilter,
     .suggested_file_name = "QuillZMapXYZ.dat",
@@ -128,7 +123,7 @@ inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzExport{{
     .subset_progress_message = {},
 }};
 
-inline constexpr FormatExport<ZmapXyzFormat> kZmapXyzSubsetExport{{
+inline constexpr ExportSettingsFor<ZmapXyzFormat> kZmapXyzSubsetExport{{
     .subset = true,
     .filter = kDatFilter,
     .suggested_file_name = "QuillZMapXYZ.dat",
