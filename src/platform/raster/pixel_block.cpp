@@ -146,6 +146,9 @@ public:
     }
 
 private:
+    static constexpr std::size_t kCacheLine = 64;
+    static constexpr std::size_t kStripRowBytes = std::size_t{kStripWidth} * kValuesPerCell * sizeof(T);
+
     Variant GetValObserved(std::int32_t plane, std::int32_t x, std::int32_t y) {
         HostCall("IPixelBlock3.GetVal");
         return ReadVal(plane, x, y);
@@ -161,6 +164,10 @@ private:
             const std::byte* cells = Cells();
             if (uy + kPrefetchRows < static_cast<std::uint32_t>(Rows())) {
                 __builtin_prefetch(cells + (i + kPrefetchRows * StripRowCells(ux) * kValuesPerCell) * sizeof(T));
+            }
+            if ((ux & kStripMask) == 0 && (ux >> kStripShift) + kPrefetchStrips < FullStrips()) {
+                const std::byte* ahead = cells + (i + kPrefetchStrips * StripCells() * kValuesPerCell) * sizeof(T);
+                for (std::size_t line = 0; line < kStripRowBytes; line += kCacheLine) __builtin_prefetch(ahead + line);
             }
             return Variant(Load<T>(cells, i));
         }

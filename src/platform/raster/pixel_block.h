@@ -97,6 +97,12 @@ protected:
     // per cell that the processor's own prefetcher falls behind; asking for the cell this many
     // rows below keeps the walk in cache and costs a walk along a row next to nothing.
     static constexpr std::int32_t kPrefetchRows = 16;
+    // A walk along a row leaves each strip's row after kStripWidth cells for the next strip's,
+    // far away, one stream per strip, more than the processor's prefetcher follows: at a strip
+    // row's first cell the row of the strip this many strips on is asked for.
+    static constexpr std::uint32_t kPrefetchStrips = 2;
+    std::uint32_t FullStrips() const noexcept { return full_strips_; }
+    std::size_t StripCells() const noexcept { return strip_cells_; }
 
     // The cells in one row of the strip that holds column x.
     std::size_t StripRowCells(std::uint32_t x) const noexcept {

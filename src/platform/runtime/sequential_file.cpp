@@ -17,21 +17,26 @@ constexpr std::int32_t kTooManyFiles = 67;
 
 using FileTable = std::array<std::unique_ptr<BufferedFile>, kMaxFileNumber + 1>;  // [0] unused
 
-FileTable& Files() {
-    static FileTable files;
-    return files;
-}
+// Initialised before any code runs, so that a print, one for each line of a file, finds its
+// file without a check of whether the table is made yet.
+constinit FileTable g_files;
+
+FileTable& Files() { return g_files; }
 
 bool IsFileNumber(int number) { return number >= 1 && number <= kMaxFileNumber; }
 
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowBadFileNumber() { throw ComError(kBadFileNameOrNumber); }
+
 std::unique_ptr<BufferedFile>& Slot(int number) {
-    if (!IsFileNumber(number)) throw ComError(kBadFileNameOrNumber);
+    if (!IsFileNumber(number)) [[unlikely]]
+        ThrowBadFileNumber();
     return Files()[static_cast<std::size_t>(number)];
 }
 
-BufferedFile& OpenFile(int number) {
+[[gnu::always_inline]] inline BufferedFile& OpenFile(int number) {
     const std::unique_ptr<BufferedFile>& file = Slot(number);
-    if (!file) throw ComError(kBadFileNameOrNumber);
+    if (!file) [[unlikely]]
+        ThrowBadFileNumber();
     return *file;
 }
 
