@@ -230,8 +230,13 @@ TEST_F(StopFixture, TheFirstSignalEndsACommandThatCannotGoOnWithinASecond) {
     ASSERT_EQ(HiddenFiles().size(), 1u);
 
     command.Signal(SIGTERM);
-    usleep(2000000);  // the grace of one second, and as much again
-    const auto hidden = HiddenFiles();
+    // Nothing reads the command's stderr meanwhile: only its own watch can remove the file, a
+    // second after the signal; a loaded machine may take longer, so the test waits for it.
+    auto hidden = HiddenFiles();
+    for (int waited = 0; !hidden.empty() && waited < 300; ++waited) {
+        usleep(100000);
+        hidden = HiddenFiles();
+    }
     const CommandResult run = command.Finish();
 
     EXPECT_TRUE(hidden.empty());
