@@ -261,7 +261,6 @@ ExportOutcome Ended(ExportOutcome::Result result, std::string message, const Dia
     outcome.result = result;
     outcome.message = std::move(message);
     outcome.problems = dialog.problems;
-    outcome.error_number = dialog.number;
     return outcome;
 }
 

@@ -67,8 +67,6 @@ struct ExportOutcome {
     // Why it was refused or failed, in one line after the boxes and problems, naming the files;
     // empty when the problems say it.
     std::string message;
-    // The number of the last error box; none when no error box was shown.
-    std::optional<std::int64_t> error_number;
 };
 
 // One export, from the check of OUTPUT to the file in place.

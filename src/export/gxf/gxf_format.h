@@ -42,15 +42,12 @@ public:
     // The whole grid takes its cell size from the raster's properties, a subset from the band's.
     void ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset);
     void WriteHeader(Output& out) const;
-    void StartCells(SelectedRaster& grid) {
-        nulls_ = NullCells(grid.band_props->NoDataValue());
-        null_ = nulls_.Test();
-    }
+    void StartCells(SelectedRaster& grid) { nulls_ = NullCells(grid.band_props->NoDataValue()); }
     const NullCells& Nulls() const noexcept { return nulls_; }
     void StartBlock(const BlockPlace&) {}
     char* WriteTexts(char* out, std::span<const double> values, const WalkPosition&, const BlockPlace&,
                      std::span<char*> ends) const noexcept {
-        return WriteCellTexts(out, values, kPointText, null_, ends);
+        return WriteCellTexts(out, values, kPointText, nulls_.Test(), ends);
     }
     // Where a line ends depends on the lengths of the texts before it in its row, so the lines
     // are cut here, in the walk's order.
@@ -68,8 +65,7 @@ private:
     double y_origin_ = 0.0;
 
     NullCells nulls_;
-    NullTest null_{0.0};  // read by the texts' workers
-    LineCarry carry_;     // the row's points not yet printed
+    LineCarry carry_;  // the row's points not yet printed
 };
 
 inline constexpr std::string_view kGxfFilter = "DATA file (*.gxf) | *.gxf";

@@ -41,17 +41,15 @@ public:
 
     void ReadHeader(SelectedRaster& grid, const StampTexts& stamp, bool subset);
     void WriteHeader(Output& out) const;
-    void StartCells(SelectedRaster& grid) {
-        nulls_ = NullCells(grid.band_props->NoDataValue());
-        null_ = nulls_.Test();
-    }
+    void StartCells(SelectedRaster& grid) { nulls_ = NullCells(grid.band_props->NoDataValue()); }
     const NullCells& Nulls() const noexcept { return nulls_; }
     void StartBlock(const BlockPlace&) {}
     char* WriteTexts(char* out, std::span<const double> values, const WalkPosition& first, const BlockPlace& place,
                      std::span<char*> ends) const noexcept {
+        const NullTest null = nulls_.Test();
         // Only the end of each piece is asked for: the lines are cut there.
         ForEachLinePiece(first, values.size(), place, [&](std::size_t from, std::size_t count, bool ends_line) {
-            out = WriteCellTexts(out, values.subspan(from, count), kNodeText, null_);
+            out = WriteCellTexts(out, values.subspan(from, count), kNodeText, null);
             if (ends_line) *out++ = '\n';
             ends[from + count - 1] = out;
         });
@@ -114,7 +112,6 @@ private:
     double cell_width_ = 0.0;
 
     NullCells nulls_;
-    NullTest null_{0.0};  // read by the texts' workers
     LineCarry carry_;
 };
 

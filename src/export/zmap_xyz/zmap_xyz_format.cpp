@@ -34,7 +34,6 @@ void ZmapXyzFormat::WriteHeader(Output& out) const {
 
 void ZmapXyzFormat::StartCells(SelectedRaster& grid) {
     nulls_ = NullCells(grid.band_props->NoDataValue());
-    null_ = nulls_.Test();
     east_offset_ = cell_width_ * 0.5 + xmin_;
     north_offset_ = cell_height_ * 0.5 + ymin_;
 }

@@ -49,6 +49,7 @@ public:
     void StartBlock(const BlockPlace& place);
     char* WriteTexts(char* out, std::span<const double> values, const WalkPosition& first, const BlockPlace& place,
                      std::span<char*> ends) const noexcept {
+        const NullTest null = nulls_.Test();
         CoordinateText easting;
         std::int32_t easting_column = -1;
         WalkPosition cell = first;
@@ -61,7 +62,7 @@ public:
             out = CopyCoordinate(out, easting);
             out = CopyCoordinate(out, northings_[static_cast<std::size_t>(cell.inner)]);
             const double value = values[i];
-            if (null_.IsNull(value)) [[unlikely]] {
+            if (null.IsNull(value)) [[unlikely]] {
                 std::memcpy(out, kNullText.data(), kNullText.size());
                 out += kNullText.size();
             } else {
@@ -107,7 +108,6 @@ private:
 
     // Read by the texts' workers.
     NullCells nulls_;
-    NullTest null_{0.0};
     double east_offset_ = 0.0;
     double north_offset_ = 0.0;
     std::vector<CoordinateText> northings_;  // by row of the block
